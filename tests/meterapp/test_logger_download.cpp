@@ -183,10 +183,11 @@ TEST_F(LoggerDownload, AWindowBusyWhileTheReplyArrivesEndsTheDownloadWithItsReco
 
 TEST_F(LoggerDownload, EscAbandonsTheDownloadForAnEmptyWindowAndItsLaterBytesAreLiveData)
 {
-    // What Esc does in the box.
+    // What Esc does in the box once the program has seen the reply's header:
+    // before that, the meter counts as one that never answered.
     meter.Reply({ { Slice(kExampleReply, 0, 12), 0ms, {} },
-        { {}, 100ms, [this] {
-             for (int i = 0; i < 500 && !waitBox; ++i)
+        { {}, 0ms, [this] {
+             for (int i = 0; i < 1000 && (!waitBox || !DecibarViewTestAccess::LogReplySeen(view)); ++i)
                  std::this_thread::sleep_for(10ms);
              ::SendMessage(waitBox, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
          } },
