@@ -169,9 +169,9 @@ class CCommandLineInfo : public CObject {
     CString m_strFileName;
 };
 
-// The application. Exactly one exists (a global object); AfxWinMain (or the
-// program's main through AfxRunApplication) runs InitInstance and then the
-// message loop until the main window closes.
+// The application. Exactly one exists (a global object); AfxWinMain, called
+// by the program's main, runs InitInstance and then the message loop until
+// the main window closes.
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
     friend class CDocument;
