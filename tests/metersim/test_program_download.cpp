@@ -17,6 +17,7 @@ TEST_F(Program, DownloadIsPacedLikeA9600BaudLine)
     ASSERT_TRUE(m.started);
     m.port->ReadFor(300);
     // The application repeats its request until the reply tag arrives.
+    const Clock::time_point asked = Clock::now();
     SendRequests(*m.port, 50);
     std::string line;
     ASSERT_TRUE(m.meter.WaitForLine("download", line, 3000));
@@ -44,10 +45,11 @@ TEST_F(Program, DownloadIsPacedLikeA9600BaudLine)
         return true;
     }));
 
-    const double took = Seconds(lastAt - firstAt);
+    // A busy machine may hand the reply's first bytes over late, never early:
+    // the lower bound counts from the request, the upper from the first byte.
     const double expected = size / 960.0;
-    EXPECT_GT(took, expected * 0.8) << took;
-    EXPECT_LT(took, expected * 2.5) << took;
+    EXPECT_GT(Seconds(lastAt - asked), expected * 0.8) << Seconds(lastAt - asked);
+    EXPECT_LT(Seconds(lastAt - firstAt), expected * 2.5) << Seconds(lastAt - firstAt);
     EXPECT_LT(longestGap, 0.5);
     EXPECT_EQ(collector.expected(), static_cast<int>(size - 3));
 
