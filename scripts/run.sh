@@ -14,8 +14,12 @@ case "${1:-decibar}" in
   *) echo "unknown program: $1 (try --help)" >&2; exit 2 ;;
 esac
 
-scripts/deps.sh
-scripts/build.sh build >/dev/null
+# The install and the build (some minutes the first time: Ninja's [n/N]
+# lines show how far it is) report on standard error, which leaves standard
+# output to the program (metersim's first line names its port).
+scripts/deps.sh >&2
+echo "Building in $root/build ..." >&2
+scripts/build.sh build >&2
 bin="$root/build/bin"
 
 if [ "$program" = metersim ]; then

@@ -308,9 +308,19 @@ TEST(DecibarWindow, ContentsOpensTheHelpFileBesideTheProgram)
     chmod((bin.path() + "/xdg-open").c_str(), 0755);
     testutil::ScopedEnv path("PATH", bin.path() + ":/usr/bin:/bin");
     const std::string help = ProgramFolder() + "/KV415.chm";
+    // The built guide lies beside the test program: it is set aside while
+    // the test uses its place, and put back after.
+    struct SetAside {
+        std::string path;
+        bool moved = std::rename(path.c_str(), (path + ".aside").c_str()) == 0;
+        ~SetAside()
+        {
+            if (moved)
+                std::rename((path + ".aside").c_str(), path.c_str());
+        }
+    } guide { help };
 
     DecibarInstance decibar;
-    std::remove(help.c_str());
     decibar.Command(ID_HELP_CONTENTS);   // no file: no handler may start
 
     std::ofstream(help) << "help";
