@@ -1,9 +1,10 @@
 // How fonts draw texts, kept while they stay the same. Programs make their
 // fonts for each drawing and draw the same few texts again and again (a meter
 // face: its annunciators and clock, several times a second); laying them out
-// through pango, and squeezing a narrow font's text through a scaled picture,
-// each time cost more than the rest of the drawing. A text is drawn as a
-// picture of its anti-aliased shape, made once per font, text and colour.
+// through pango each time cost more than the rest of the drawing. A text is
+// drawn as a picture of its anti-aliased shape, made once per font, text and
+// colour. A font asked for a character width of its own is squeezed or
+// stretched across until its average character width is the asked one.
 #include <hb.h>
 #include <pango/pangocairo.h>
 #include <wx/fontutil.h>
@@ -116,12 +117,15 @@ double DeclaredAverageOverReference(const wxFont& font)
         pango_font_description_free(description);
         return it->second;
     }
+    if (ratios->size() >= kMaxFonts)
+        ratios->clear();
     double ratio = 0;
     pango_font_description_set_absolute_size(description, 100.0 * PANGO_SCALE);
     PangoFontMap* map = pango_cairo_font_map_get_default();
     PangoContext* context = pango_font_map_create_context(map);
-    if (PangoFont* loaded = pango_font_map_load_font(map, context, description)) {
-        hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(loaded));
+    PangoFont* loaded = pango_font_map_load_font(map, context, description);
+    if (hb_font_t* shaping = loaded ? pango_font_get_hb_font(loaded) : nullptr) {
+        hb_face_t* face = hb_font_get_face(shaping);
         hb_blob_t* os2 = hb_face_reference_table(face, HB_TAG('O', 'S', '/', '2'));
         unsigned int length = 0;
         const auto* table = reinterpret_cast<const unsigned char*>(hb_blob_get_data(os2, &length));
@@ -144,8 +148,9 @@ double DeclaredAverageOverReference(const wxFont& font)
         hb_font_destroy(plain);
         if (declared > 0 && units > 0)
             ratio = static_cast<double>(declared) / units;
-        g_object_unref(loaded);
     }
+    if (loaded)
+        g_object_unref(loaded);
     g_object_unref(context);
     pango_font_description_free(description);
     ratios->emplace(key, ratio);
@@ -176,7 +181,7 @@ FontLook MeasureFont(wxDC& dc, const CFont& font)
     return look;
 }
 
-// Whether dc draws with cairo, as every context of the layer does, and on what.
+// The cairo context dc draws on (every context of the layer has one on GTK).
 cairo_t* CairoOf(wxDC& dc)
 {
     wxGraphicsContext* gc = dc.GetGraphicsContext();
