@@ -66,6 +66,7 @@ void ShowTextAcross(cairo_t* cr, const wxFont& font, const wxString& text, doubl
     cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
     cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout(cr, layout.get());
+    cairo_new_path(cr);
     cairo_restore(cr);
 }
 
