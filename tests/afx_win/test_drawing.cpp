@@ -214,21 +214,26 @@ TEST(Drawing, CharacterWidthSqueezesText)
     natural.CreateFont(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH, L"Arial");
     narrow.CreateFont(-24, 6, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH, L"Arial");
     const CString text(L"12:34:56");
-    auto inkEnd = [&](CFont& font) {
+    struct Ink {
+        int first = -1, last = -1, dark = 0;
+    };
+    auto inkOf = [&](CFont& font, const CString& drawn) {
         CFont* old = c.dc.SelectObject(&font);
         c.dc.FillSolidRect(0, 0, 300, 40, RGB(255, 255, 255));
         c.dc.SetBkMode(TRANSPARENT);
         c.dc.SetTextColor(RGB(0, 0, 0));
-        c.dc.TextOut(10, 5, text);
-        int last = -1, dark = 0;
+        c.dc.TextOut(10, 5, drawn);
+        Ink ink;
         for (int x = 0; x < 300; ++x)
             for (int y = 0; y < 40; ++y)
                 if (AfxTestDCPixel(c.dc, x, y) != RGB(255, 255, 255)) {
-                    last = x;
-                    ++dark;
+                    if (ink.first < 0)
+                        ink.first = x;
+                    ink.last = x;
+                    ++ink.dark;
                 }
         c.dc.SelectObject(old);
-        return std::make_pair(last, dark);
+        return ink;
     };
     c.dc.SelectObject(&natural);
     const CSize wide = c.dc.GetTextExtent(text);
@@ -240,11 +245,28 @@ TEST(Drawing, CharacterWidthSqueezesText)
     EXPECT_EQ(squeezed.cy, wide.cy);
     EXPECT_LT(squeezed.cx, wide.cx * 3 / 4);
 
-    auto [wideEnd, wideInk] = inkEnd(natural);
-    auto [narrowEnd, narrowInk] = inkEnd(narrow);
-    EXPECT_NEAR(wideEnd, 10 + wide.cx, 4);
-    EXPECT_NEAR(narrowEnd, 10 + squeezed.cx, 4);
-    EXPECT_GT(narrowInk, wideInk / 4);  // drawn, not lost
+    const Ink wideInk = inkOf(natural, text);
+    const Ink narrowInk = inkOf(narrow, text);
+    EXPECT_NEAR(wideInk.last, 10 + wide.cx, 4);
+    EXPECT_NEAR(narrowInk.last, 10 + squeezed.cx, 4);
+    EXPECT_GT(narrowInk.dark, wideInk.dark / 4);  // drawn, not lost
+
+    // A 10-pixel cell with characters 6 pixels wide on average, as the face's
+    // annunciators ask. The average is the one the font declares (its OS/2
+    // table): Liberation Sans, drawn for Arial, declares 0.59 em, 5.3 pixels
+    // in this cell, so its texts widen by 1.14: "AUTO", naturally 25 pixels
+    // wide, takes 28, as drawn and as measured.
+    CFont annunciator;
+    annunciator.CreateFont(10, 6, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH, L"Arial");
+    c.dc.SelectObject(&annunciator);
+    ASSERT_TRUE(c.dc.GetTextMetrics(&tm));
+    EXPECT_EQ(tm.tmAveCharWidth, 6);
+    const CSize autoExtent = c.dc.GetTextExtent(CString(L"AUTO"));
+    EXPECT_NEAR(autoExtent.cx, 28, 1);
+    const Ink autoInk = inkOf(annunciator, CString(L"AUTO"));
+    EXPECT_NEAR(autoInk.last + 1 - autoInk.first, 28, 2);
+    EXPECT_NEAR(autoInk.first, 10, 1);
+    EXPECT_NEAR(autoInk.last + 1, 10 + autoExtent.cx, 1);
 }
 
 // Fonts made anew for every drawing, as a face drawing makes them, draw the
@@ -480,3 +502,4 @@ TEST(Drawing, AnotherThreadDrawsThroughTheUserInterfaceThread)
 }
 
 }  // namespace
+

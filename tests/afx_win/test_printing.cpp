@@ -194,24 +194,54 @@ TEST(PrinterDC, PdfPrinterPagesAreInPrinterPixelsAtItsResolution)
 
 TEST(PrinterDC, TextMetricsAndExtentsAreInPrinterPixels)
 {
+    ASSERT_TRUE(testutil::PopplerToolsAvailable()) << "poppler-utils (scripts/deps.sh)";
     testutil::TempDir dir;
-    DEVMODE dm = PaperAt(600, 210, 297);
+    const std::string pdf = dir.path() + "/m.pdf";
+    const int dpi = 600;
+    DEVMODE dm = PaperAt(dpi, 210, 297);
     CDC dc;
-    ASSERT_TRUE(dc.CreateDC(L"PDF", nullptr, Wide(dir.path() + "/m.pdf").c_str(), &dm));
+    ASSERT_TRUE(dc.CreateDC(L"PDF", nullptr, Wide(pdf).c_str(), &dm));
     ASSERT_GT(dc.StartDoc(L"Metrics"), 0);
-    CFont font;
+    ASSERT_GT(dc.StartPage(), 0);
+    CFont font, wide;
     // A positive height is the cell height: one line of text takes that much.
     font.CreateFont(100, 0, 0, 0, 200, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, L"Arial");
     dc.SelectObject(&font);
     TEXTMETRIC tm{};
     ASSERT_TRUE(dc.GetTextMetrics(&tm));
     EXPECT_NEAR(tm.tmHeight, 100, 3);
-    CSize extent = dc.GetTextExtent(CString(L"Data Table"));
+    const CString text(L"Data Table");
+    CSize extent = dc.GetTextExtent(text);
     EXPECT_NEAR(extent.cy, tm.tmHeight, 1);
     EXPECT_GT(extent.cx, 4 * tm.tmHeight);
     EXPECT_LT(extent.cx, 6 * tm.tmHeight);
+    dc.TextOut(100, 100, text);
+
+    // A character width of its own stretches the text as on the screen, and
+    // it prints as wide as it measures.
+    wide.CreateFont(100, 2 * tm.tmAveCharWidth, 0, 0, 200, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, L"Arial");
+    dc.SelectObject(&wide);
+    TEXTMETRIC wideTm{};
+    ASSERT_TRUE(dc.GetTextMetrics(&wideTm));
+    EXPECT_EQ(wideTm.tmAveCharWidth, 2 * tm.tmAveCharWidth);
+    EXPECT_EQ(wideTm.tmHeight, tm.tmHeight);
+    const CSize stretched = dc.GetTextExtent(text);
+    EXPECT_NEAR(stretched.cx, 2 * extent.cx, 4);
+    dc.TextOut(100, 300, text);
     dc.SelectStockObject(SYSTEM_FONT);
-    EXPECT_GT(dc.AbortDoc(), 0);
+    EXPECT_GT(dc.EndPage(), 0);
+    EXPECT_GT(dc.EndDoc(), 0);
+
+    const auto words = testutil::PdfWords(pdf);
+    const PdfWord* natural = testutil::FindPdfWord(words, "Data");
+    ASSERT_NE(natural, nullptr);
+    const PdfWord* printed = nullptr;
+    for (const PdfWord& word : words)
+        if (word.text == "Table" && word.yMin > natural->yMax)
+            printed = &word;
+    ASSERT_NE(printed, nullptr) << "the stretched text prints as text";
+    // From the page's printable corner, in printer pixels.
+    EXPECT_NEAR((printed->xMax - natural->xMin) * dpi / 72.0, stretched.cx, 0.02 * stretched.cx);
 }
 
 // Texts of the printable ASCII characters are put together from glyphs shaped

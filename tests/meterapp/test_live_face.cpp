@@ -121,22 +121,23 @@ TEST_F(LiveFace, BarFollowsTheRangeAndStopsAtItsEnds)
 
 TEST_F(LiveFace, AnnunciatorsShowWhatTheStateHolds)
 {
-    // "dBA", stretched to its 6-pixel character width, ends about where HOLD
-    // and AUTO begin at x 120, so their region starts just past it.
-    const int kHoldAutoX = 123, kLine = 168;
+    // HOLD and AUTO begin at x 120, after "dBA" at 95 and a gap, and end
+    // inside the display, whose last column is 150.
+    const int kHoldAutoX = 120, kLine = 168;
     Show([](SReading& r) { r.range = 0; });
-    const int plain = MarkedPixels(view, kHoldAutoX, kLine, 27, 10);
-    EXPECT_EQ(plain, 0);
+    const int plain = MarkedPixels(view, kHoldAutoX - 1, kLine, 32, 10);
+    EXPECT_EQ(plain, 0) << "dBA runs into HOLD and AUTO";
     EXPECT_EQ(MarkedPixels(view, 65, kLine, 25, 10), 0); // no REC
     EXPECT_EQ(MarkedPixels(view, 45, 50, 20, 10), 0);   // no MAX
     EXPECT_EQ(MarkedPixels(view, 45, 42, 30, 7), 0);    // no UNDER
 
     Show([](SReading& r) { r.range = 0; r.hold = 1; });
-    const int hold = MarkedPixels(view, kHoldAutoX, kLine, 27, 10);
+    const int hold = MarkedPixels(view, kHoldAutoX, kLine, 30, 10);
     Show([](SReading& r) { r.range = 4; });
-    const int autoOnly = MarkedPixels(view, kHoldAutoX, kLine, 27, 10);
+    const int autoOnly = MarkedPixels(view, kHoldAutoX, kLine, 30, 10);
     Show([](SReading& r) { r.range = 4; r.hold = 1; });
-    const int both = MarkedPixels(view, kHoldAutoX, kLine, 27, 10);
+    const int both = MarkedPixels(view, kHoldAutoX, kLine, 30, 10);
+    EXPECT_EQ(MarkedPixels(view, 150, kLine, 1, 10), 0) << "HOLD and AUTO are cut at the display's edge";
     EXPECT_GT(hold, 0);
     EXPECT_GT(autoOnly, 0);
     // Both words at the same place: more ink than either alone.

@@ -466,10 +466,10 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int length)
         else if (vertical == TA_BOTTOM)
             y -= h;
         // Pictures draw texts on the screen's terms; a printer takes them as text.
+        if (printed && printed->Draw(*m_dc, *font, s, x, y, m_state.textColor,
+                                     m_state.bkMode == OPAQUE ? &m_state.bkColor : nullptr))
+            return TRUE;
         if (fontLook.scale == 1.0 && !m_showsWindow && !m_memory) {
-            if (printed && printed->Draw(*m_dc, *font, s, x, y, m_state.textColor,
-                                         m_state.bkMode == OPAQUE ? &m_state.bkColor : nullptr))
-                return TRUE;
             ApplyState();
             m_dc->DrawText(s, x, y);
             return TRUE;
@@ -560,7 +560,7 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const
         auto scaled = [&](int width) {
             return look.scale == 1.0 ? width : std::max(1, static_cast<int>(std::lround(width * look.scale)));
         };
-        metrics->tmAveCharWidth = scaled(m.averageWidth);
+        metrics->tmAveCharWidth = std::max(1, static_cast<int>(std::lround(look.averageWidth * look.scale)));
         metrics->tmMaxCharWidth = scaled(look.widestChar);
         metrics->tmWeight = font->WxFont().GetNumericWeight();
         return TRUE;

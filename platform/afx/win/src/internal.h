@@ -235,6 +235,7 @@ std::wstring FontKey(const LOGFONT& lf);
 struct FontLook {
     wxFontMetrics metrics;
     int widestChar = 0;
+    double averageWidth = 0;   // natural, as the font declares it
     double scale = 1.0;
 };
 // How a font draws a text: its natural extent, and its width as drawn.
@@ -243,12 +244,19 @@ struct TextLook {
     int width = 0;
 };
 // Measured in dc (which then has the font selected): in a memory context the
-// first time only, then kept.
+// first time only, then kept. Elsewhere a text is measured in the font as
+// `fontLook` says it draws there, or as measured anew.
 FontLook LookOfFont(wxDC& dc, const CFont& font);
-TextLook LookOfText(wxDC& dc, const CFont& font, const wxString& text);
+TextLook LookOfText(wxDC& dc, const CFont& font, const wxString& text, const FontLook* fontLook = nullptr);
 // The text as the font draws it (squeezed or stretched by its character
 // width), in `colour` over a transparent background; null for an empty text.
 wxBitmap TextPicture(wxDC& dc, const CFont& font, const wxString& text, COLORREF colour);
+// A text squeezed or stretched across by `scale` (a font's factor), on
+// screen pictures and printers alike: its width in the units of cr, and
+// drawn with its top-left corner at (x, y).
+double WidthAcross(cairo_t* cr, const wxFont& font, const wxString& text, double scale);
+void ShowTextAcross(cairo_t* cr, const wxFont& font, const wxString& text, double x, double y, double scale,
+                    COLORREF colour);
 // The font of a dialog template at 96 pixels per inch.
 wxFont TemplateFont(const AfxDialogTemplate& t);
 // Dialog base units of a font: average character width and height.

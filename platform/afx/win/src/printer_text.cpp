@@ -227,7 +227,7 @@ TextLook PrinterText::LookOfText(wxDC& dc, const CFont& font, const wxString& te
 {
     Font& entry = FontOf(dc, font);
     if (!Compose(entry, text, m_composed.get()))
-        return afxwin::LookOfText(dc, font, text);
+        return afxwin::LookOfText(dc, font, text, &entry.look);
     // As pango_layout_get_pixel_size rounds a line's logical extent.
     TextLook look;
     look.natural = wxSize(PANGO_PIXELS_CEIL(m_composed->units), m_composed->chars.front()->height);
@@ -235,21 +235,34 @@ TextLook PrinterText::LookOfText(wxDC& dc, const CFont& font, const wxString& te
     return look;
 }
 
+void PrinterText::FillBackground(int x, int y, int width, int height, COLORREF colour)
+{
+    cairo_save(m_cr);
+    cairo_set_source_rgb(m_cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
+    cairo_rectangle(m_cr, x, y, width, height);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+}
+
 bool PrinterText::Draw(wxDC& dc, const CFont& font, const wxString& text, int x, int y, COLORREF colour,
     const COLORREF* background)
 {
     Font& entry = FontOf(dc, font);
+    if (entry.look.scale != 1.0 && !text.empty()) {
+        if (background) {
+            const TextLook look = afxwin::LookOfText(dc, font, text, &entry.look);
+            FillBackground(x, y, look.width, look.natural.y, *background);
+        }
+        ShowTextAcross(m_cr, afxwin::Internals::WxFont(font), text, x, y, entry.look.scale, colour);
+        return true;
+    }
     Composed& composed = *m_composed;
     if (!Compose(entry, text, &composed))
         return false;
     cairo_t* cr = m_cr;
+    if (background)
+        FillBackground(x, y, PANGO_PIXELS_CEIL(composed.units), composed.chars.front()->height, *background);
     cairo_save(cr);
-    if (background) {
-        cairo_set_source_rgb(cr, GetRValue(*background) / 255.0, GetGValue(*background) / 255.0,
-            GetBValue(*background) / 255.0);
-        cairo_rectangle(cr, x, y, PANGO_PIXELS_CEIL(composed.units), composed.chars.front()->height);
-        cairo_fill(cr);
-    }
     cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
     // Placed as pango places the one run of a layout drawn from the current
     // point (x, y): from that point as cairo keeps it, its baseline below.

@@ -31,8 +31,9 @@ public:
     TextLook LookOfText(wxDC& dc, const CFont& font, const wxString& text);
 
     // Draws `text` with its top-left corner at (x, y) in `colour`, over
-    // `background` unless that is null, as wx would draw it; false (nothing
-    // drawn) for a text it does not put together itself.
+    // `background` unless that is null, as wx would draw it, or squeezed or
+    // stretched as its font asks; false (nothing drawn) for a text of a
+    // natural font that it does not put together itself.
     bool Draw(wxDC& dc, const CFont& font, const wxString& text, int x, int y, COLORREF colour,
         const COLORREF* background);
 
@@ -45,6 +46,7 @@ private:
     // when a character or pair shapes otherwise (another font, a ligature).
     bool Compose(Font& font, const wxString& text, Composed* out);
     void ShapeChar(Font& font, int index);
+    void FillBackground(int x, int y, int width, int height, COLORREF colour);
     int Pair(Font& font, int first, int second);
 
     cairo_t* m_cr;
