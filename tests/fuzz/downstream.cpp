@@ -200,12 +200,14 @@ private:
 };
 
 // No cell of the export starts a formula; a cell starting with '-' is a number.
+// Cells begin where a spreadsheet may split: at TAB, CR, LF, comma or semicolon.
 void CheckExport(const std::string& bytes, INT_PTR records)
 {
     Check(bytes.compare(0, 10, "StartTime\t") == 0, "the export starts with its StartTime line");
     size_t cellStart = 0;
     for (size_t i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n')
+        if (i < bytes.size() && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != ','
+            && bytes[i] != ';')
             continue;
         if (i > cellStart) {
             const char first = bytes[cellStart];
