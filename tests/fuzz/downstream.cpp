@@ -65,15 +65,15 @@ public:
             graph::CurvePoints(m_view, m_records, range, &m_points);
             Check(m_points.size() <= static_cast<size_t>(std::max(range.end - range.first, 0)),
                 "a curve has no more points than the samples it visits");
+            for (const POINT& p : m_points)
+                CheckNear(p);
             if (graph::ShowPointMarkers(m_view.m_dXScale)) {
-                for (int i = range.first; i < range.end; ++i) {
-                    graph::SampleX(m_view, i);
-                    graph::LevelY(m_view, RecordAt(m_records, i)->m_dValue);
-                }
+                for (int i = range.first; i < range.end; ++i)
+                    CheckNear({ graph::SampleX(m_view, i), graph::LevelY(m_view, RecordAt(m_records, i)->m_dValue) });
             }
             for (int cursor : { m_view.m_nCursorA, m_view.m_nCursorB })
                 if (cursor >= 0)
-                    graph::CursorX(m_view, cursor);
+                    CheckNear({ graph::CursorX(m_view, cursor), PLOT_TOP });
         }
         for (int j = 0; j < graph::kHorizontalGridLines; ++j)
             graph::GridLabel(m_view, j);
@@ -180,6 +180,13 @@ private:
             Check(stats.maxIndex >= m_cursorA && stats.maxIndex <= notice.index, "the maximum lies between the cursors");
         if (stats.hasMin)
             Check(stats.minIndex >= m_cursorA && stats.minIndex <= notice.index, "the minimum lies between the cursors");
+    }
+
+    // A point the drawing computes with (a marker's box, a line's width).
+    static void CheckNear(POINT p)
+    {
+        Check(std::abs(p.x) <= graph::kFarPixel && std::abs(p.y) <= graph::kFarPixel,
+            "a curve point, marker or cursor lies near the plot");
     }
 
     static void CheckTicks(const graph::STimeTickLabels& ticks)
