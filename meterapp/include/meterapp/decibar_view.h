@@ -186,7 +186,7 @@ private:
     bool FaceOpsChanged();
     bool RenderLiveDisplay(CDC* reference);
     bool FindMeterPortNumber(int* port);
-    CBitmap* FaceBitmap(UINT id);
+    CBitmap* FaceBitmap(FacePicture picture);
     void StartWatchdog();
     void OnLinkLost();
     // Ends a running download as failed: the wait box closes and "Occur an
