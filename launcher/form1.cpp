@@ -18,6 +18,15 @@ namespace {
 
 const char kNotice[] = "Decibar \xC2\xB7 Kelvra KV415 installation medium";
 
+// The layer's errors name the file first ("<path>: <reason>"); the message
+// names the path on a line of its own already.
+std::string ReasonBesides(const std::exception& error, const std::string& path)
+{
+    const std::string text = error.what();
+    const std::string named = path + ": ";
+    return text.compare(0, named.size(), named) == 0 ? text.substr(named.size()) : text;
+}
+
 }  // namespace
 
 Form1::Form1(std::string appPath)
@@ -107,7 +116,8 @@ void Form1::btn_conn_Click()
             return;
         }
     } catch (const std::exception& error) {
-        forms::MsgBox(this, "Cannot start the setup program!\r\n" + path + "\r\n" + error.what(), MB_OK, kTitle);
+        forms::MsgBox(this, "Cannot start the setup program!\r\n" + path + "\r\n" + ReasonBesides(error, path), MB_OK,
+            kTitle);
         return;
     }
     forms::MsgBox(this, "File not found!\r\n" + path, MB_OK, kTitle);

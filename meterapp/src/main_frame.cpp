@@ -76,7 +76,12 @@ void CMainFrame::OnClose()
 {
     auto* view = dynamic_cast<CDecibarView*>(GetActiveView());
     if (AnyRecords() && MessageBox(L"Do you want to save the data before closing?", L"Tip", MB_YESNO) == IDYES
-        && view && view->SaveRealTimeRecords() == ESaveOutcome::Failed)
-        return; // the recording was not saved: the program stays open
+        && view) {
+        const ESaveOutcome saved = view->SaveBeforeClosing();
+        // The user asked to keep the records: unless they were written, the
+        // program stays open with them and can be closed again.
+        if (saved == ESaveOutcome::Cancelled || saved == ESaveOutcome::Failed)
+            return;
+    }
     CFrameWnd::OnClose();
 }

@@ -20,14 +20,15 @@ void MakeFaceFont(CFont& font, FaceFont use)
 
 } // namespace
 
-CBitmap* CDecibarView::FaceBitmap(UINT id)
+CBitmap* CDecibarView::FaceBitmap(FacePicture picture)
 {
-    if (id == IDB_DECIMAL_POINT)
+    if (picture == FacePicture::DecimalPoint)
         return &m_bmpPoint;
-    if (id == IDB_BAR_SEGMENT)
+    if (picture == FacePicture::BarSegment)
         return &m_bmpBarSegment;
-    if (id >= IDB_DIGIT_0 && id < IDB_DIGIT_0 + 10)
-        return &m_bmpDigits[id - IDB_DIGIT_0];
+    const int digit = static_cast<int>(picture) - static_cast<int>(FacePicture::Digit0);
+    if (digit >= 0 && digit < 10)
+        return &m_bmpDigits[digit];
     return nullptr;
 }
 
@@ -49,7 +50,7 @@ void CDecibarView::DrawMeterFace(CDC* dc)
         const int x = op.x - kDisplayArea.x;
         const int y = op.y - kDisplayArea.y;
         if (op.kind == SFaceOp::Kind::Bitmap) {
-            CBitmap* picture = FaceBitmap(op.bitmapId);
+            CBitmap* picture = FaceBitmap(op.picture);
             if (!picture)
                 continue;
             const CSize size = picture->GetBitmapDimension();

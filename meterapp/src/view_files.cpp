@@ -1,5 +1,6 @@
 // The main view's file commands: Save as and Export To Excel of the
-// real-time records, and Open of a data file into the logged records.
+// real-time records, Open of a data file into the logged records, and the
+// save that the close question asks for.
 #include "meterapp/decibar_view.h"
 
 #include "meterapp/file_commands.h"
@@ -15,6 +16,14 @@ ESaveOutcome CDecibarView::SaveRealTimeRecords()
 bool CDecibarView::OnSaveAs()
 {
     return SaveRealTimeRecords() == ESaveOutcome::Written;
+}
+
+ESaveOutcome CDecibarView::SaveBeforeClosing()
+{
+    const ESaveOutcome realTime = SaveRealTimeRecords();
+    if (realTime != ESaveOutcome::NothingToSave || !g_pLogRecords)
+        return realTime;
+    return SaveDataFileAs(this, *g_pLogRecords);
 }
 
 void CDecibarView::OnExportExcel()

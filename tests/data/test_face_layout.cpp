@@ -1,5 +1,4 @@
 #include "meterdata/face_layout.h"
-#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +12,20 @@
 namespace {
 
 struct Placed {
-    UINT id;
+    FacePicture picture;
     int x, y;
-    bool operator==(const Placed& o) const { return std::tie(id, x, y) == std::tie(o.id, o.x, o.y); }
+    bool operator==(const Placed& o) const { return std::tie(picture, x, y) == std::tie(o.picture, o.x, o.y); }
 };
 std::ostream& operator<<(std::ostream& out, const Placed& p)
 {
-    return out << "{" << p.id << " at " << p.x << "," << p.y << "}";
+    return out << "{" << static_cast<int>(p.picture) << " at " << p.x << "," << p.y << "}";
+}
+
+constexpr FacePicture kPoint = FacePicture::DecimalPoint;
+constexpr FacePicture kSegment = FacePicture::BarSegment;
+constexpr FacePicture Digit(int n)
+{
+    return static_cast<FacePicture>(static_cast<int>(FacePicture::Digit0) + n);
 }
 
 std::string Narrow(const CString& text)
@@ -33,16 +39,17 @@ std::string Narrow(const CString& text)
 struct Face {
     std::vector<SFaceOp> ops;
 
-    std::vector<Placed> Bitmaps(UINT firstId, UINT lastId) const
+    std::vector<Placed> Bitmaps(FacePicture first, FacePicture last) const
     {
         std::vector<Placed> placed;
         for (const SFaceOp& op : ops)
-            if (op.kind == SFaceOp::Kind::Bitmap && op.bitmapId >= firstId && op.bitmapId <= lastId)
-                placed.push_back({ op.bitmapId, op.x, op.y });
+            if (op.kind == SFaceOp::Kind::Bitmap && op.picture >= first && op.picture <= last)
+                placed.push_back({ op.picture, op.x, op.y });
         return placed;
     }
-    std::vector<Placed> Digits() const { return Bitmaps(131, 141); }
-    std::vector<Placed> Segments() const { return Bitmaps(142, 142); }
+    // The digits with the point.
+    std::vector<Placed> Digits() const { return Bitmaps(Digit(0), kPoint); }
+    std::vector<Placed> Segments() const { return Bitmaps(kSegment, kSegment); }
 
     // "text@x,y" for every text in the given font, in drawing order.
     std::vector<std::string> Texts(FaceFont font) const
@@ -82,11 +89,15 @@ TEST(MeterFace, DigitsLineUpOnTheRight)
         std::vector<Placed> digits; // from the tenths to the first digit
     };
     const Case cases[] = {
-        { 105.3, { { 135, 125, 116 }, { 131, 120, 159 }, { 137, 93, 116 }, { 132, 68, 116 }, { 133, 43, 116 } } },
-        { 65.3, { { 135, 125, 116 }, { 131, 120, 159 }, { 137, 93, 116 }, { 138, 68, 116 } } },
-        { 5.3, { { 135, 125, 116 }, { 131, 120, 159 }, { 137, 43, 116 } } },
-        { 100.0, { { 132, 125, 116 }, { 131, 120, 159 }, { 132, 93, 116 }, { 132, 68, 116 }, { 133, 43, 116 } } },
-        { 0.5, { { 137, 125, 116 }, { 131, 120, 159 }, { 132, 43, 116 } } },
+        { 105.3,
+            { { Digit(3), 125, 116 }, { kPoint, 120, 159 }, { Digit(5), 93, 116 }, { Digit(0), 68, 116 },
+                { Digit(1), 43, 116 } } },
+        { 65.3, { { Digit(3), 125, 116 }, { kPoint, 120, 159 }, { Digit(5), 93, 116 }, { Digit(6), 68, 116 } } },
+        { 5.3, { { Digit(3), 125, 116 }, { kPoint, 120, 159 }, { Digit(5), 43, 116 } } },
+        { 100.0,
+            { { Digit(0), 125, 116 }, { kPoint, 120, 159 }, { Digit(0), 93, 116 }, { Digit(0), 68, 116 },
+                { Digit(1), 43, 116 } } },
+        { 0.5, { { Digit(5), 125, 116 }, { kPoint, 120, 159 }, { Digit(0), 43, 116 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -138,9 +149,9 @@ TEST(MeterFace, EverythingIsDrawnInsideTheDisplayArea)
                                                     << level << ", op at " << op.x << "," << op.y);
                     if (op.kind == SFaceOp::Kind::Text) {
                         EXPECT_TRUE(inside(op.x, op.y, 1, 1));
-                    } else if (op.bitmapId == IDB_BAR_SEGMENT) {
+                    } else if (op.picture == kSegment) {
                         EXPECT_TRUE(inside(op.x, op.y, 1, 7));
-                    } else if (op.bitmapId == IDB_DECIMAL_POINT) {
+                    } else if (op.picture == kPoint) {
                         EXPECT_TRUE(inside(op.x, op.y, 7, 8));
                     } else {
                         EXPECT_TRUE(inside(op.x, op.y, kDigitWidth, kDigitHeight));
@@ -183,17 +194,17 @@ TEST(MeterFace, BarStepsAndLabelsByRange)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.range << " " << c.bar);
         const std::vector<Placed> segments = Draw(Level(c.bar, c.range)).Segments();
-        std::vector<Placed> expected = { { 142, 50, 72 }, { 142, 50, 81 } };
+        std::vector<Placed> expected = { { kSegment, 50, 72 }, { kSegment, 50, 81 } };
         for (int i = 1; i <= c.steps; ++i) {
             if (i % 5 == 0)
-                expected.push_back({ 142, 50 + 2 * i, 72 });
-            expected.push_back({ 142, 50 + 2 * i, 81 });
+                expected.push_back({ kSegment, 50 + 2 * i, 72 });
+            expected.push_back({ kSegment, 50 + 2 * i, 81 });
         }
         EXPECT_EQ(segments, expected);
         EXPECT_EQ(Draw(Level(c.bar, c.range)).Texts(FaceFont::RangeLabel),
                   (std::vector<std::string> { c.low, c.high }));
     }
-    EXPECT_EQ(Draw(Level(95.0, 1)).Segments().back(), (Placed { 142, 150, 81 }));
+    EXPECT_EQ(Draw(Level(95.0, 1)).Segments().back(), (Placed { kSegment, 150, 81 }));
 }
 
 TEST(MeterFace, NoBarOutsideRanges1To4)
@@ -250,7 +261,7 @@ TEST(MeterFace, FreezeKeepsTheDigitsAndFollowKeepsTheBar)
     Face face = Draw(r, digits, bar);
     EXPECT_EQ(digits, 60.0);
     EXPECT_EQ(bar, 70.0);
-    EXPECT_EQ(face.Digits()[3], (Placed { 132 + 6, 68, 116 })); // still 60.0
+    EXPECT_EQ(face.Digits()[3], (Placed { Digit(6), 68, 116 })); // still 60.0
     EXPECT_EQ(face.Segments().size(), 2u + 40u + 8u);           // 40 steps for 70 dB
 
     r.level = 45.0;
@@ -295,7 +306,7 @@ TEST(MeterFace, FirstDrawingWithADisplayCodeUsesTheStartValues)
     SReading r = Level(90.0, 4);
     r.displayFreeze = 1;
     const Face face = Draw(r);
-    EXPECT_EQ(face.Digits()[3], (Placed { 132 + 5, 68, 116 })); // 50.0
+    EXPECT_EQ(face.Digits()[3], (Placed { Digit(5), 68, 116 })); // 50.0
     r.displayFreeze = 0;
     r.displayFollow = 1;
     EXPECT_EQ(Draw(r).Segments().size(), 2u + 10u + 2u); // 50 dB on the auto range: 10 steps

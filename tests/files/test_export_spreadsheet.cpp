@@ -1,6 +1,8 @@
 // The export opened by a spreadsheet program: LibreOffice reads the same
 // texts and numbers that the records and statistics hold, and computes no
 // text of a data file as a formula.
+#include "meterdata/logged_data.h"
+#include "meterfiles/data_file.h"
 #include "meterfiles/export_table.h"
 #include "meterfiles/file_store.h"
 
@@ -31,9 +33,11 @@ TEST(ExportSpreadsheet, LibreOfficeReadsTheRecordsAndStatisticsBack)
     const struct {
         const wchar_t* dateTime;
         const wchar_t* unit;
+        const char* dateTimeRead;  // when not the date-time after an apostrophe
     } formulas[] = {
-        { L"=2+3", L"=1+1" }, { L"+2+3", L"-1" }, { L"-2+3", L"@A1" }, { L"@SUM(1;2)", L"+A1" },
-        { L"\"=2+3\"", L"\"=1\"" }, { L"=HYPERLINK(\"http://example.com/\";\"click\")", L"=A1" },
+        { L"=2+3", L"=1+1", nullptr }, { L"+2+3", L"-1", nullptr }, { L"-2+3", L"@A1", nullptr },
+        { L"@SUM(1;2)", L"+A1", nullptr }, { L"\"=2+3\"", L"\"=1\"", nullptr },
+        { L"=HYPERLINK(\"http://example.com/\";\"click\")", L"=A1", "'=HYPERLINK(\"http://example.com/\";'\"click\")" },
     };
     for (const auto& f : formulas)
         records.Add(new CObjData(50, f.dateTime, f.unit, 1, 2.0));
@@ -79,9 +83,45 @@ TEST(ExportSpreadsheet, LibreOfficeReadsTheRecordsAndStatisticsBack)
         const std::vector<std::string>& row = rows[12 + i];
         ASSERT_EQ(row.size(), 4u) << i;
         EXPECT_EQ(row[1], "'" + win32::Utf8FromWide(formulas[i].unit)) << i;
-        EXPECT_EQ(row[3], "'" + win32::Utf8FromWide(formulas[i].dateTime)) << i;
+        EXPECT_EQ(row[3],
+            formulas[i].dateTimeRead ? formulas[i].dateTimeRead : "'" + win32::Utf8FromWide(formulas[i].dateTime))
+            << i;
     }
     DeleteAllRecords(&records);
+
+    // A data file whose date-time holds a formula after its comma, opened as
+    // LibreOffice opens a text file on its own, splitting at commas: the cells
+    // after the comma, in the record and in Max and Min, stay the texts they
+    // are, and the file's lines read back whole.
+    const char file[] = "VELDMARK KV415 DATA LOGGER SamplingRate:1.0;\r\n"
+                        "15-06-2011,13:30:00, 40.00, dBA\r\n"
+                        "15-06-2011,=2+2, 65.30, dBA\r\n";
+    CObArray read;
+    ASSERT_EQ(meterfiles::ParseDataFile(file, sizeof file - 1, read), meterfiles::EDataFileRead::Read);
+    SStatInfo readStat;
+    ASSERT_TRUE(LoadedStatistics(read, &readStat));
+    const std::string bytes = meterfiles::FormatExportTable(read, readStat, meterfiles::EExportCopy::LoggedDataWindow);
+    DeleteAllRecords(&read);
+    const std::string hostile = dir.path() + "/hostile.xls";
+    ASSERT_TRUE(meterfiles::ReplaceFileContents(CString(hostile.c_str()), bytes, &problem));
+    ASSERT_TRUE(testutil::ReadWithLibreOffice(soffice, hostile, &rows, &why, testutil::SpreadsheetFilter::Usual))
+        << why;
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(rows.size(), lines.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::string joined;
+        for (size_t c = 0; c < rows[i].size(); ++c) {
+            EXPECT_NE(rows[i][c], "4") << "row " << i << ": a formula was computed";
+            EXPECT_EQ(rows[i][c].find("Err:"), std::string::npos) << "row " << i << ": " << rows[i][c];
+            joined += (c > 0 ? "," : "") + rows[i][c];
+        }
+        EXPECT_EQ(joined, lines[i]) << "row " << i;
+    }
+    EXPECT_EQ(rows[1].back(), "'=2+2  dBA \t");
+    EXPECT_EQ(rows[7].back(), "'=2+2\t");
 }
 
 }  // namespace

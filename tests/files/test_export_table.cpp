@@ -107,10 +107,13 @@ TEST(ExportTable, ACellOfTextThatASpreadsheetWouldTakeForAFormulaBeginsWithAnApo
     records.Add(new CObjData(5, L"\"=2+3\"", L"'=1", 0, 1));
     records.Add(new CObjData(6, L"a\t=1+1\r-1\t7", L" =1", 0, 1));
     records.Add(new CObjData(7, L"1=2-3@4\"", L"dB-", 0, 1));
+    // A comma or a semicolon may begin a cell too.
+    records.Add(new CObjData(8, L"15-06-2011,=2+2", L";+1", 0, 1));
+    records.Add(new CObjData(9, L"15-06-2011,13:30:00", L",-1,2;\"", 0, 1));
     SStatInfo stat;
     stat.startTime = L"=HYPERLINK(\"http://example.com/\";\"x\")";
     stat.max = 7;
-    stat.maxTime = L"=1";
+    stat.maxTime = L"15-06-2011,=1";
     stat.maxUnit = L"\t@1";
     stat.min = -3;
     stat.minTime = L"=2+3";
@@ -118,8 +121,8 @@ TEST(ExportTable, ACellOfTextThatASpreadsheetWouldTakeForAFormulaBeginsWithAnApo
     stat.average = -1;
     stat.interval = -2;
     const std::vector<std::string> expected = {
-        "StartTime\t'=HYPERLINK(\"http://example.com/\";\"x\")\t",
-        "Max\t7.00 @ =1  \t'@1\t",
+        "StartTime\t'=HYPERLINK(\"http://example.com/\";'\"x\")\t",
+        "Max\t7.00 @ 15-06-2011,'=1  \t'@1\t",
         "Min\t'-3.00 @ =2+3  +1\t",
         "Average\t-1.00\t",
         "SampleRate\t-2.00\t",
@@ -129,6 +132,8 @@ TEST(ExportTable, ACellOfTextThatASpreadsheetWouldTakeForAFormulaBeginsWithAnApo
         "3\t'=1\t5.00\t'\"=2+3\"\t",
         "4\t =1\t6.00\ta\t'=1+1\r'-1\t7\t",
         "5\tdB-\t7.00\t1=2-3@4\"\t",
+        "6\t;'+1\t8.00\t15-06-2011,'=2+2\t",
+        "7\t,'-1,2;'\"\t9.00\t15-06-2011,13:30:00\t",
     };
     EXPECT_EQ(LinesOf(FormatExportTable(records, stat, EExportCopy::MainView)), expected);
     DeleteAllRecords(&records);

@@ -65,15 +65,15 @@ public:
             graph::CurvePoints(m_view, m_records, range, &m_points);
             Check(m_points.size() <= static_cast<size_t>(std::max(range.end - range.first, 0)),
                 "a curve has no more points than the samples it visits");
+            for (const POINT& p : m_points)
+                CheckNear(p);
             if (graph::ShowPointMarkers(m_view.m_dXScale)) {
-                for (int i = range.first; i < range.end; ++i) {
-                    graph::SampleX(m_view, i);
-                    graph::LevelY(m_view, RecordAt(m_records, i)->m_dValue);
-                }
+                for (int i = range.first; i < range.end; ++i)
+                    CheckNear({ graph::SampleX(m_view, i), graph::LevelY(m_view, RecordAt(m_records, i)->m_dValue) });
             }
             for (int cursor : { m_view.m_nCursorA, m_view.m_nCursorB })
                 if (cursor >= 0)
-                    graph::CursorX(m_view, cursor);
+                    CheckNear({ graph::CursorX(m_view, cursor), PLOT_TOP });
         }
         for (int j = 0; j < graph::kHorizontalGridLines; ++j)
             graph::GridLabel(m_view, j);
@@ -182,6 +182,13 @@ private:
             Check(stats.minIndex >= m_cursorA && stats.minIndex <= notice.index, "the minimum lies between the cursors");
     }
 
+    // A point the drawing computes with (a marker's box, a line's width).
+    static void CheckNear(POINT p)
+    {
+        Check(std::abs(p.x) <= graph::kFarPixel && std::abs(p.y) <= graph::kFarPixel,
+            "a curve point, marker or cursor lies near the plot");
+    }
+
     static void CheckTicks(const graph::STimeTickLabels& ticks)
     {
         Check(ticks.labelled >= 0 && ticks.labelled <= graph::kTimeTicks, "ticks labelled: 0 to 6");
@@ -200,12 +207,14 @@ private:
 };
 
 // No cell of the export starts a formula; a cell starting with '-' is a number.
+// Cells begin where a spreadsheet may split: at TAB, CR, LF, comma or semicolon.
 void CheckExport(const std::string& bytes, INT_PTR records)
 {
     Check(bytes.compare(0, 10, "StartTime\t") == 0, "the export starts with its StartTime line");
     size_t cellStart = 0;
     for (size_t i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n')
+        if (i < bytes.size() && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != ','
+            && bytes[i] != ';')
             continue;
         if (i > cellStart) {
             const char first = bytes[cellStart];

@@ -50,7 +50,8 @@ void CheckFace(const std::vector<SFaceOp>& ops)
         Check(op.x >= kDisplayArea.x && op.x < kDisplayArea.x + kDisplayArea.width && op.y >= kDisplayArea.y
                 && op.y < kDisplayArea.y + kDisplayArea.height,
             "the face draws inside the display");
-        Check(op.kind == SFaceOp::Kind::Text ? op.text.GetLength() <= 16 : op.bitmapId != 0,
+        const bool named = op.picture >= FacePicture::Digit0 && op.picture <= FacePicture::BarSegment;
+        Check(op.kind == SFaceOp::Kind::Text ? op.text.GetLength() <= 16 : named,
             "the face's texts are short and its pictures named");
     }
 }

@@ -55,17 +55,27 @@ TEST(GraphGeometry, SamplesAndLevelsMapToTruncatedPixels)
     EXPECT_EQ(graph::LevelY(s, 65.3), 94);
 }
 
+// Far pixels stop where a marker's box and a line's width still add up in an int.
 TEST(GraphGeometry, DeepZoomsClampInsteadOfOverflowing)
 {
     SGraphState s = FreshGraph(300, 100);
     s.m_dXScale = 1e-12;
     s.m_dYScale = 1e-12;
     s.m_dXStart = 5;
-    EXPECT_EQ(graph::SampleX(s, 40000), INT_MAX);
-    EXPECT_EQ(graph::SampleX(s, 0), INT_MIN);
-    EXPECT_EQ(graph::CursorX(s, 40000), INT_MAX);
-    EXPECT_EQ(graph::LevelY(s, 130), INT_MIN);
-    EXPECT_EQ(graph::LevelY(s, -1), INT_MAX);
+    EXPECT_EQ(graph::SampleX(s, 40000), graph::kFarPixel);
+    EXPECT_EQ(graph::SampleX(s, 0), -graph::kFarPixel);
+    EXPECT_EQ(graph::CursorX(s, 40000), graph::kFarPixel);
+    EXPECT_EQ(graph::CursorX(s, INT_MIN), -graph::kFarPixel);
+    EXPECT_EQ(graph::LevelY(s, 130), -graph::kFarPixel);
+    EXPECT_EQ(graph::LevelY(s, -1), graph::kFarPixel);
+    // Levels a hostile data file may hold, on a plain graph.
+    const SGraphState plain = FreshGraph(300, 100);
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(graph::LevelY(plain, 2e9), -graph::kFarPixel);
+    EXPECT_EQ(graph::LevelY(plain, inf), -graph::kFarPixel);
+    EXPECT_EQ(graph::LevelY(plain, -2e9), graph::kFarPixel);
+    EXPECT_EQ(graph::LevelY(plain, -inf), graph::kFarPixel);
+    EXPECT_EQ(graph::LevelY(plain, std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(graph::TruncToInt(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(graph::TruncToInt(-2.9), -2);
     s.m_dXScale = 0;

@@ -81,6 +81,20 @@ TEST_F(ScreenAxis, AnEmptyGraphCountsFromItsFixedStartAtOneSecondPerSample)
     ExpectLabels(axis, { L"00:00:00", L"00:00:04", L"00:00:08", L"00:00:12", L"00:00:16", L"00:00:20" });
     EXPECT_EQ(axis.labels.fullText[1], CString(L"23-07-2010,00:00:04"));
     EXPECT_FALSE(axis.labels.Failed());
+
+    // Plot widths (a maximised main window's among them) at which the second
+    // tick's 4 s come out of the product as 3.9999999999999991 s.
+    for (int width : { 154, 303, 1162, 1212, 1239 }) {
+        SCOPED_TRACE(width);
+        ExpectLabels(graph::ScreenTimeAxis(FreshGraph(width, 100), records.Array()),
+            { L"00:00:00", L"00:00:04", L"00:00:08", L"00:00:12", L"00:00:16", L"00:00:20" });
+    }
+    // Only what is whole within rounding counts as whole.
+    EXPECT_EQ(graph::TickStartOffsetSeconds(3.9999999999999991), 4);
+    EXPECT_EQ(graph::TickStartOffsetSeconds(3.99), 3);
+    EXPECT_EQ(graph::TickStartOffsetSeconds(400000 - 0.001), 399999);
+    EXPECT_EQ(graph::TickStartOffsetSeconds(-2.0000000000000004), -2);
+    EXPECT_EQ(graph::TickStartOffsetSeconds(-2.5), -2);
 }
 
 TEST_F(ScreenAxis, TicksOverRecordsShowTheirOwnTimeText)

@@ -76,7 +76,7 @@ TEST_F(ButtonTest, SoftwareThatCannotStartSaysWhy)
     const std::string setup = medium.AddInstaller("/Software/setup.exe");
     ::chmod(setup.c_str(), 0644);
     Press(form.btn_conn);
-    ExpectOneBox("Cannot start the setup program!\r\n" + setup + "\r\n" + setup + ": Permission denied");
+    ExpectOneBox("Cannot start the setup program!\r\n" + setup + "\r\nPermission denied");
 }
 
 TEST_F(ButtonTest, SoftwareWhoseFileTestFailsSaysWhy)
@@ -85,8 +85,7 @@ TEST_F(ButtonTest, SoftwareWhoseFileTestFailsSaysWhy)
     std::filesystem::create_directories(medium.At("/Software"));
     ASSERT_EQ(::symlink(setup.c_str(), setup.c_str()), 0);
     Press(form.btn_conn);
-    ExpectOneBox("Cannot start the setup program!\r\n" + setup + "\r\n" + setup +
-                 ": Too many levels of symbolic links");
+    ExpectOneBox("Cannot start the setup program!\r\n" + setup + "\r\nToo many levels of symbolic links");
 }
 
 TEST(SoftwareFromTheRootFolder, KeepsTheDoubledSeparator)

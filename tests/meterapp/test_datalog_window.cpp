@@ -320,6 +320,42 @@ TEST_F(DataLogWindow, OpenOnTheViewReadsAFileIntoANewWindowAndRefusesAWrongOne)
     ASSERT_EQ(decibar->modal.requests.back().kind, AfxModalRequest::MessageBox);
     EXPECT_NE(decibar->modal.requests.back().text.find(L"none.txt"), std::wstring::npos);
     EXPECT_EQ(g_pLogRecords->GetSize(), 1);
+
+    // Levels far beyond any plot, shown, with cursors on them and zoomed: the
+    // drawing's arithmetic holds them (the sanitizer build checks it), and
+    // the curve from the top far above to the bottom far below still crosses
+    // the plot half way between its two samples.
+    std::ofstream(dir.path() + "/far.txt", std::ios::binary)
+        << "VELDMARK KV415 DATA LOGGER SamplingRate:1.0;\r\n15-06-2011,13:30:00, 65.30, dBA\r\n"
+           "15-06-2011,13:30:01, 2000000000, dBA\r\n15-06-2011,13:30:02, -2000000000, dBA\r\n"
+           "15-06-2011,13:30:03, 1e300, dBA\r\n15-06-2011,13:30:04, -1e300, dBA\r\n"
+           "15-06-2011,13:30:05, nan, dBA\r\n15-06-2011,13:30:06, inf, dBA\r\n";
+    chosen = Wide(dir.path() + "/far.txt");
+    decibar->Command(ID_FILE_OPEN_DATA);
+    CDataLogDlg& shown = *DecibarViewTestAccess::LoggedDataWindow(view);
+    AfxTestActivateListItem(&shown.m_list, 0);
+    AfxTestPump();
+    ASSERT_EQ(shown.m_pRecords->GetSize(), 7);
+    CGraphicsBtn& graph = shown.m_graph;
+    const int step = graph.m_nPlotWidth / 20;
+    const int middle = PLOT_TOP + graph.m_nPlotHeight / 2;
+    const auto send = [&](UINT message, int x, int y) { graph.SendMessage(message, MK_LBUTTON, MAKELPARAM(x, y)); };
+    send(WM_LBUTTONDBLCLK, PLOT_LEFT + 3 * step, middle);
+    for (int sample : { 3, 5 }) {
+        send(WM_LBUTTONDOWN, PLOT_LEFT + sample * step, middle);
+        send(WM_LBUTTONUP, PLOT_LEFT + sample * step, middle);
+    }
+    ASSERT_EQ(graph.m_nCursorB, 5);
+    graph.DrawGraph(shown.m_pRecords);
+    bool crossed = false;
+    for (int x = PLOT_LEFT + step + step / 2 - 2; x <= PLOT_LEFT + step + step / 2 + 2; ++x)
+        crossed = crossed || AfxTestReadPixel(&graph, x, middle) == RGB(255, 255, 0);
+    EXPECT_TRUE(crossed);
+    send(WM_LBUTTONDOWN, PLOT_LEFT + step / 2, PLOT_TOP + 5);
+    send(WM_MOUSEMOVE, PLOT_LEFT + 4 * step, middle);
+    send(WM_LBUTTONUP, PLOT_LEFT + 4 * step, middle);
+    EXPECT_EQ(graph.m_dZoomed, 1.0);
+    EXPECT_TRUE(decibar->Running());
 }
 
 TEST_F(DataLogWindow, Screenshot)

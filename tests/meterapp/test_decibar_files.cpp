@@ -1,5 +1,5 @@
 // Decibar's file commands in a real window: Save as and Export To Excel of
-// the real-time records, and the close question's Yes.
+// the real-time records, and the save the close question's Yes asks for.
 #include "file_dialogs.h"
 #include "view_test_access.h"
 
@@ -175,10 +175,45 @@ TEST_F(FileCommands, CloseQuestionYesWhoseSaveFailsKeepsTheProgramAndItsRecords)
     ASSERT_EQ(MessageBoxes().size(), 2u);
     EXPECT_EQ(MessageBoxes()[1]->caption, L"ERROR");
 
-    // Cancelling the save dialog closes as it always has.
+    // A cancelled save keeps them too; No closes without a dialog.
     chosen.clear();
+    decibar->Command(ID_FILE_EXIT);
+    AfxTestPump();
+    ASSERT_TRUE(decibar->Running());
+    EXPECT_EQ(g_pRealTimeRecords->GetSize(), 3);
+    EXPECT_EQ(dialogs.size(), 2u);
+    decibar->modal.messageBoxAnswer = IDNO;
     decibar->Frame()->SendMessage(WM_CLOSE);
     ASSERT_TRUE(AfxTestPumpUntil([&] { return !decibar->Running(); }));
+    EXPECT_EQ(dialogs.size(), 2u);
+}
+
+// Where only logged records are held, Yes saves them all as the DATALOGGER
+// window's Save Data saves its recording; a cancelled save keeps the program.
+TEST_F(FileCommands, CloseQuestionYesWithLoggedRecordsOnlySavesThemAll)
+{
+    g_pLogRecords->Add(new CObjData(60, L"01-02-2017,9:05:03", L"dBC", 1, 2));
+    g_pLogRecords->Add(new CObjData(61.5, L"01-02-2017,9:05:05", L"dBC", 1, 2));
+    g_pLogRecords->Add(new CObjData(70.25, L"02-02-2017,10:00:00", L"dBA", 2, 0.5));
+    const std::string expected = meterfiles::FormatDataFile(*g_pLogRecords);
+    decibar->modal.messageBoxAnswer = IDYES;
+    decibar->Frame()->SendMessage(WM_CLOSE);
+    AfxTestPump();
+    ASSERT_TRUE(decibar->Running());
+    EXPECT_EQ(g_pLogRecords->GetSize(), 3);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_FALSE(dialogs[0].open);
+    EXPECT_EQ(dialogs[0].ext, "txt");
+    EXPECT_TRUE(IsDefaultFileName(dialogs[0].name, "txt")) << dialogs[0].name;
+    EXPECT_EQ(dialogs[0].filter, "Data File(*.txt)|*.txt||");
+    EXPECT_EQ(dialogs[0].flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+
+    chosen = std::wstring(dir.path().begin(), dir.path().end()) + L"/logged.txt";
+    decibar->Command(ID_FILE_EXIT);
+    ASSERT_TRUE(AfxTestPumpUntil([&] { return !decibar->Running(); }));
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(FileBytes(dir.path() + "/logged.txt"), expected);
+    EXPECT_EQ(MessageBoxes().size(), 2u) << "the question, once per close";
 }
 
 // Ctrl+S and Ctrl+O, pressed as the user presses them, run Save as and Open,

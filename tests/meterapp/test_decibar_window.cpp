@@ -251,11 +251,11 @@ TEST(DecibarWindow, ExitWithRealTimeRecordsAsksBeforeClosing)
     EXPECT_EQ(g_pRealTimeRecords, nullptr);
 }
 
-TEST(DecibarWindow, CloseBoxWithLoggedRecordsOnlyAsksTooAndClosesOnYes)
+TEST(DecibarWindow, CloseBoxWithLoggedRecordsOnlyAsksTooAndClosesOnNo)
 {
     DecibarInstance decibar;
     g_pLogRecords->Add(new CObjData(60, L"01-02-2017,9:05:03", L"dBC", 1, 2));
-    decibar.modal.messageBoxAnswer = IDYES;
+    decibar.modal.messageBoxAnswer = IDNO;
     decibar.Frame()->SendMessage(WM_CLOSE);
     ASSERT_TRUE(AfxTestPumpUntil([&] { return !decibar.Running(); }));
     ExpectSaveQuestion(decibar.modal);

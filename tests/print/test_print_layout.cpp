@@ -279,6 +279,11 @@ TEST(GraphPage, TimeLabelsFollowTheScreensRuleOverAndBeyondTheRecords)
     EXPECT_EQ(t.label[0], CString(L"14:07:09"));
     EXPECT_EQ(t.label[1], CString(L"14:07:13"));
     EXPECT_EQ(t.label[2], CString(L"14:07:17"));
+    // A plot 1162 px wide puts tick 1 over sample 4, 2 s on, not the 1.9999999999999996 s of its product.
+    panned.m_nPlotWidth = 1162;
+    panned.m_dXScale = 20.0 / 1162;
+    t = GraphPageTimeLabels(panned, r.records);
+    EXPECT_EQ(t.label[1], CString(L"14:07:11"));
 
     // A start text that does not read, a year the calendar does not hold
     // included, stops the labels at the first tick that needs it.

@@ -52,15 +52,16 @@ std::string FindSoffice()
 }
 
 bool ReadWithLibreOffice(const std::string& soffice, const std::string& path,
-    std::vector<std::vector<std::string>>* rows, std::string* why)
+    std::vector<std::vector<std::string>>* rows, std::string* why, SpreadsheetFilter filter)
 {
     TempDir work;
     const std::string out = work.path() + "/out";
+    const std::string infilter
+        = filter == SpreadsheetFilter::Tabs ? " --infilter='Text - txt - csv (StarCalc):9,34,76,1'" : "";
     // A profile of its own, so that no other LibreOffice is disturbed.
-    const std::string command = "'" + soffice + "' -env:UserInstallation=file://" + work.path()
-        + "/profile --headless --infilter='Text - txt - csv (StarCalc):9,34,76,1'"
-          " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '"
-        + out + "' '" + path + "' >'" + work.path() + "/log' 2>&1";
+    const std::string command = "'" + soffice + "' -env:UserInstallation=file://" + work.path() + "/profile --headless"
+        + infilter + " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" + out + "' '" + path
+        + "' >'" + work.path() + "/log' 2>&1";
     const int status = std::system(command.c_str());
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         *why = "soffice failed: " + command;

@@ -10,11 +10,17 @@ namespace testutil {
 // The soffice program, or an empty text when it is not installed.
 std::string FindSoffice();
 
-// Has LibreOffice (soffice) read the tab-separated file at path, as a user
-// who opens it with tab as the separator does, and returns its cells row by
-// row as LibreOffice writes them (numbers in its own notation, 65.3 for
-// "65.30"). False with *why set when it could not be run.
+// How LibreOffice is to split the file's lines into cells.
+enum class SpreadsheetFilter {
+    Tabs,   // as a user who opens it with tab as the separator
+    Usual,  // as it opens a text file on its own, which splits at commas
+};
+
+// Has LibreOffice (soffice) read the tab-separated file at path and returns
+// its cells row by row as LibreOffice writes them (numbers in its own
+// notation, 65.3 for "65.30"). False with *why set when it could not be run.
 bool ReadWithLibreOffice(const std::string& soffice, const std::string& path,
-    std::vector<std::vector<std::string>>* rows, std::string* why);
+    std::vector<std::vector<std::string>>* rows, std::string* why,
+    SpreadsheetFilter filter = SpreadsheetFilter::Tabs);
 
 }  // namespace testutil

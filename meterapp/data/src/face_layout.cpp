@@ -1,16 +1,14 @@
 #include "meterdata/face_layout.h"
 
-#include "resource.h"
-
 #include <tuple>
 
 namespace {
 
-SFaceOp Bitmap(UINT id, int x, int y)
+SFaceOp Bitmap(FacePicture picture, int x, int y)
 {
     SFaceOp op;
     op.kind = SFaceOp::Kind::Bitmap;
-    op.bitmapId = id;
+    op.picture = picture;
     op.x = x;
     op.y = y;
     return op;
@@ -46,15 +44,15 @@ void AddDigits(double shown, std::vector<SFaceOp>& ops)
     const int digitsY = 2 * kDigitHeight + 10;
     for (int i = length - 1; i >= 0; --i) {
         if (i == length - 2) {
-            ops.push_back(Bitmap(IDB_DECIMAL_POINT, 120, 159));
+            ops.push_back(Bitmap(FacePicture::DecimalPoint, 120, 159));
             continue;
         }
         const wchar_t ch = text.GetAt(i);
         if (ch < L'0' || ch > L'9')
             continue;
-        const UINT id = IDB_DIGIT_0 + static_cast<UINT>(ch - L'0');
+        const auto digit = static_cast<FacePicture>(static_cast<int>(FacePicture::Digit0) + (ch - L'0'));
         const int x = i == length - 1 ? 5 * kDigitWidth : (length - shift + i) * kDigitWidth - 7;
-        ops.push_back(Bitmap(id, x, digitsY));
+        ops.push_back(Bitmap(digit, x, digitsY));
     }
 }
 
@@ -96,13 +94,13 @@ void AddBar(int range, double value, std::vector<SFaceOp>& ops)
     CString label;
     label.Format(L"%d", low);
     ops.push_back(Text(label, 47, 61, FaceFont::RangeLabel));
-    ops.push_back(Bitmap(IDB_BAR_SEGMENT, 50, 72));
-    ops.push_back(Bitmap(IDB_BAR_SEGMENT, 50, 81));
+    ops.push_back(Bitmap(FacePicture::BarSegment, 50, 72));
+    ops.push_back(Bitmap(FacePicture::BarSegment, 50, 81));
     for (int i = 1; i <= steps; ++i) {
         const int x = 50 + 2 * i;
         if (i % 5 == 0)
-            ops.push_back(Bitmap(IDB_BAR_SEGMENT, x, 72));
-        ops.push_back(Bitmap(IDB_BAR_SEGMENT, x, 81));
+            ops.push_back(Bitmap(FacePicture::BarSegment, x, 72));
+        ops.push_back(Bitmap(FacePicture::BarSegment, x, 81));
     }
     label.Format(L"%d", high);
     ops.push_back(Text(label, 132, 61, FaceFont::RangeLabel));
@@ -136,7 +134,7 @@ void AddAnnunciators(const SReading& r, std::vector<SFaceOp>& ops)
 
 bool SFaceOp::operator==(const SFaceOp& other) const
 {
-    return std::tie(kind, x, y, bitmapId, font) == std::tie(other.kind, other.x, other.y, other.bitmapId, other.font)
+    return std::tie(kind, x, y, picture, font) == std::tie(other.kind, other.x, other.y, other.picture, other.font)
         && text == other.text;
 }
 

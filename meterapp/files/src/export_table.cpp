@@ -11,7 +11,9 @@ namespace {
 // cell of it for a formula: a cell that would begin with = + - @ begins with
 // an apostrophe instead, and so does one that would begin with a quote (a
 // spreadsheet reads a quoted cell's inside, formula and all). A TAB, CR or
-// LF inside the text begins a new cell. Every other byte stays.
+// LF inside the text begins a new cell, and so may a comma or a semicolon:
+// a spreadsheet's usual text filter splits there too (the date-time's own
+// comma among them). Every other byte stays.
 void AppendCellText(std::string& out, const std::string& text)
 {
     bool cellStart = true;
@@ -19,7 +21,7 @@ void AppendCellText(std::string& out, const std::string& text)
         if (cellStart && (c == '=' || c == '+' || c == '-' || c == '@' || c == '"'))
             out += '\'';
         out += c;
-        cellStart = c == '\t' || c == '\r' || c == '\n';
+        cellStart = c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';';
     }
 }
 

@@ -36,22 +36,30 @@ int IndexUnderX(const SGraphState& s, int x)
     return IndexAtOffset(s, static_cast<double>(x - PLOT_LEFT));
 }
 
+namespace {
+
+int NearPixel(long long pixel)
+{
+    return static_cast<int>(std::clamp<long long>(pixel, -kFarPixel, kFarPixel));
+}
+
+} // namespace
+
 int SampleX(const SGraphState& s, int i)
 {
-    return TruncToInt(PLOT_LEFT + i / s.m_dXScale - (s.m_dXStart - s.m_dXMin) / s.m_dXScale);
+    return NearPixel(TruncToInt(PLOT_LEFT + i / s.m_dXScale - (s.m_dXStart - s.m_dXMin) / s.m_dXScale));
 }
 
 int LevelY(const SGraphState& s, double level)
 {
-    return TruncToInt(PLOT_TOP + (s.m_dYOffset - s.m_dYMin) / s.m_dYScale - (level - s.m_dYMin) / s.m_dYScale
-        + s.m_nPlotHeight);
+    return NearPixel(TruncToInt(PLOT_TOP + (s.m_dYOffset - s.m_dYMin) / s.m_dYScale
+        - (level - s.m_dYMin) / s.m_dYScale + s.m_nPlotHeight));
 }
 
 int CursorX(const SGraphState& s, int cursor)
 {
-    const int offset = TruncToInt(cursor / s.m_dXScale - (s.m_dXStart - s.m_dXMin) / s.m_dXScale);
-    // Beyond the int range the line would be far outside the plot either way.
-    return offset > INT_MAX - PLOT_LEFT ? INT_MAX : PLOT_LEFT + offset;
+    return NearPixel(PLOT_LEFT + static_cast<long long>(
+        TruncToInt(cursor / s.m_dXScale - (s.m_dXStart - s.m_dXMin) / s.m_dXScale)));
 }
 
 SVisibleSamples VisibleSamples(const SGraphState& s, int count)

@@ -5,6 +5,7 @@
 
 #include <afx/ctime.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -48,19 +49,6 @@ bool ScanLiteral(const std::string& text, size_t& pos, char literal)
     return true;
 }
 
-// trunc(seconds), kept where adding it to a time cannot overflow.
-long long TruncSeconds(double seconds)
-{
-    constexpr double kLimit = 4.0e18;
-    if (std::isnan(seconds))
-        return 0;
-    if (seconds >= kLimit)
-        return static_cast<long long>(kLimit);
-    if (seconds <= -kLimit)
-        return -static_cast<long long>(kLimit);
-    return static_cast<long long>(seconds);
-}
-
 bool AddSeconds(std::time_t t, long long seconds, std::time_t* out)
 {
     long long sum = 0;
@@ -71,6 +59,25 @@ bool AddSeconds(std::time_t t, long long seconds, std::time_t* out)
 }
 
 } // namespace
+
+long long TickStartOffsetSeconds(double seconds)
+{
+    constexpr double kLimit = 4.0e18;
+    if (std::isnan(seconds))
+        return 0;
+    if (seconds >= kLimit)
+        return static_cast<long long>(kLimit);
+    if (seconds <= -kLimit)
+        return -static_cast<long long>(kLimit);
+    // The product of plot width, scale and rate misses a whole number by the
+    // last bits of a double (4 comes out as 3.9999999999999991): truncated,
+    // the label would read a second early.
+    constexpr double kRounding = 1e-9;
+    const double whole = std::round(seconds);
+    if (std::fabs(seconds - whole) <= kRounding * std::max(1.0, std::fabs(whole)))
+        return static_cast<long long>(whole);
+    return static_cast<long long>(seconds);
+}
 
 bool ReadTimeText(const CString& text, std::time_t* out)
 {
@@ -171,7 +178,7 @@ SScreenTimeAxis ScreenTimeAxis(const SGraphState& s, const CObArray& records)
         const double offset = std::trunc(m * width / 5.0);
         tickIndex[m] = IndexAtOffset(s, offset);
         if (m < 2)
-            startOffset[m] = TruncSeconds(m * width * s.m_dXScale / 5 * rate);
+            startOffset[m] = TickStartOffsetSeconds(m * width * s.m_dXScale / 5 * rate);
     }
     axis.labels = LabelTimeTicks(records, startText, tickIndex, startOffset);
     return axis;

@@ -53,10 +53,11 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
 
-    // Save as for the close question: writes the real-time records under a
-    // name the user chooses and tells how it ended (the program stays open
-    // when the records could not be written).
-    ESaveOutcome SaveRealTimeRecords();
+    // The close question's Yes: the real-time records as Save as writes them,
+    // or, where there are none, every logged record as the DATALOGGER window's
+    // Save Data writes its recording. Tells how it ended: the program closes
+    // only when the records were written or there were none.
+    ESaveOutcome SaveBeforeClosing();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -100,6 +101,8 @@ protected:
     bool OnSaveAs();
     // Open: reads a data file into the logged records and shows them.
     void OnOpenDataFile();
+    // Save as's work: the real-time records under a name the user chooses.
+    ESaveOutcome SaveRealTimeRecords();
 
     // The graph panel. WM_GRAPH_SCALE (wParam the Y scale, read unsigned,
     // and lParam the Y offset, signed, both times 10000) rewrites the hidden
@@ -183,7 +186,7 @@ private:
     bool FaceOpsChanged();
     bool RenderLiveDisplay(CDC* reference);
     bool FindMeterPortNumber(int* port);
-    CBitmap* FaceBitmap(UINT id);
+    CBitmap* FaceBitmap(FacePicture picture);
     void StartWatchdog();
     void OnLinkLost();
     // Ends a running download as failed: the wait box closes and "Occur an

@@ -19,8 +19,9 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     // Sends WM_PORT_CHANGED to the view for every notification; returns TRUE.
     LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam);
-    // Asks whether to save when either record array holds records (Yes runs
-    // the view's Save as), then closes; stays open only when that save failed.
+    // Asks whether to save when either record array holds records (Yes saves
+    // them through the view), then closes; stays open when the save that Yes
+    // asked for was cancelled or failed. No closes at once.
     void OnClose();
 
     DECLARE_MESSAGE_MAP()

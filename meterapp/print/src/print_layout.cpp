@@ -148,7 +148,7 @@ graph::STimeTickLabels GraphPageTimeLabels(const SGraphState& view, const CObArr
         const double across = std::trunc(view.m_nPlotWidth * m / static_cast<double>(kGraphPageTimeSteps));
         tickIndex[m] = graph::TruncToInt(across * view.m_dXScale + view.m_dXStart - view.m_dXMin + 0.5);
         if (m < 2)
-            startOffset[m] = graph::TruncToInt(
+            startOffset[m] = graph::TickStartOffsetSeconds(
                 view.m_nPlotWidth * view.m_dXScale * m / static_cast<double>(kGraphPageTimeSteps) * first->m_dInterval);
     }
     return graph::LabelTimeTicks(records, first->m_strDateTime, tickIndex, startOffset);

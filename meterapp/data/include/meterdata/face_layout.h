@@ -39,12 +39,17 @@ struct SFaceFontStyle {
 };
 SFaceFontStyle FaceFontStyleOf(FaceFont font);
 
+// The face's pictures: the ten digits (Digit0 + n shows n), the decimal
+// point and a segment of the bar. Which resources they are is the view's
+// business.
+enum class FacePicture { Digit0, DecimalPoint = 10, BarSegment };
+
 struct SFaceOp {
     enum class Kind { Bitmap, Text };
     Kind kind = Kind::Bitmap;
     int x = 0;
     int y = 0;
-    UINT bitmapId = 0;  // Bitmap: a picture resource, copied in its own size with SRCCOPY
+    FacePicture picture = FacePicture::Digit0;  // Bitmap: copied in its own size with SRCCOPY
     CString text;       // Text: drawn with font at (x, y)
     FaceFont font = FaceFont::Annunciator;
 

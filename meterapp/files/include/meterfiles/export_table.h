@@ -11,7 +11,9 @@
 //
 // The texts (the start, Max and Min cells, units and date-times) come from
 // data files anyone may write: a cell of them that a spreadsheet would take
-// for a formula (= + - @, or a quote) is written after an apostrophe.
+// for a formula (= + - @, or a quote) is written after an apostrophe, also
+// where it begins after a comma or a semicolon inside a text, at which a
+// spreadsheet's usual text filter splits cells too.
 #pragma once
 
 #include "meterdata/records.h"

@@ -2,7 +2,8 @@
 // the widening or scrolling of the X axis as records come in. Pure functions
 // of the graph state; every truncation is toward zero as the comments say,
 // and every conversion to int first clamps to the int range (a NaN gives 0),
-// so deep zooms cannot overflow.
+// so deep zooms cannot overflow. A sample's, a level's or a cursor's pixel
+// is further held within ±kFarPixel.
 #pragma once
 
 #include "graph/graph_state.h"
@@ -22,6 +23,14 @@ bool InsidePlot(const SGraphState& s, CPoint point);
 int IndexAtOffset(const SGraphState& s, double offset);
 // The sample index under the control's x (offset x - 45).
 int IndexUnderX(const SGraphState& s, int x);
+
+// How far from the control a sample's, a level's or a cursor's pixel may
+// lie: far beyond any plot, yet near enough that the drawing's sums (a
+// marker's box, a line's width) stay ints, and that cairo, which holds
+// coordinates and the spans between them in 24.8 fixed point (below 2^23),
+// still draws a line from one end to the other. A level of 2e9 dB, or a
+// deep zoom, lands here.
+constexpr int kFarPixel = 1 << 20;
 
 // x of sample i: trunc(45 + i / X scale - (X start - X min) / X scale).
 int SampleX(const SGraphState& s, int i);

@@ -34,6 +34,11 @@ bool FormatTickTime(std::time_t t, CString* fullText, CString* label);
 // has none.
 CString TimeOfDayLabel(const CString& dateTime);
 
+// A tick's start offset in whole seconds: trunc(seconds), where a value
+// within rounding of a whole number counts as that number; kept where adding
+// it to a time cannot overflow.
+long long TickStartOffsetSeconds(double seconds);
+
 struct STimeTickLabels {
     CString fullText[kTimeTicks];
     CString label[kTimeTicks];
@@ -58,8 +63,9 @@ STimeTickLabels LabelTimeTicks(const CObArray& records, const CString& startText
 
 // The screen graph's axis: tick m at x = m × width / 5 + 45 (integer
 // division) over the index at offset trunc(m × width / 5) (floating); start
-// offsets trunc(m × width × X scale / 5 × rate). The start text and rate are
-// the first record's, or kEmptyGraphStartText at 1 s without records.
+// offsets TickStartOffsetSeconds(m × width × X scale / 5 × rate). The start
+// text and rate are the first record's, or kEmptyGraphStartText at 1 s
+// without records.
 struct SScreenTimeAxis {
     int x[kTimeTicks];
     STimeTickLabels labels;

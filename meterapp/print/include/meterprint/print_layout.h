@@ -164,8 +164,8 @@ STimeTickPlace GraphPageTimeTick(const SGraphPageLayout& page, const SGraphState
 // The labels of the six time ticks by the screen's labelling rule: tick m
 // looks at record trunc(trunc(m plot width / 5.0) X scale + X start - X min +
 // 0.5); beyond the records ticks 0 and 1 count on from the first record's
-// time by trunc(plot width X scale m / 5.0 interval) seconds. `records` must
-// not be empty.
+// time by graph::TickStartOffsetSeconds(plot width X scale m / 5.0 interval)
+// seconds. `records` must not be empty.
 graph::STimeTickLabels GraphPageTimeLabels(const SGraphState& view, const CObArray& records);
 
 // x of the title and of the time line (L characters long).
