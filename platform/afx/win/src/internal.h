@@ -436,6 +436,7 @@ struct Internals {
     static CString DefaultExt(const CFileDialog& d) { return d.m_defaultExt; }
     static CString FileName(const CFileDialog& d) { return d.m_fileName; }
     static CString Filter(const CFileDialog& d) { return d.m_filter; }
+    static CString StartFolder(const CFileDialog& d) { return d.StartFolder(); }
     static DWORD Flags(const CFileDialog& d) { return d.m_ofn.Flags; }
     static CString OutputFile(const CPrintDialog& d) { return d.m_outputFile; }
     static CPrintDialog::PRINTDLG& PrintRecord(CPrintDialog* d) { return d->m_pd; }

@@ -541,7 +541,7 @@ AfxTestFileDialogRequest AfxTestFileDialogAsked(const CFileDialog& dialog)
 {
     using afxwin::Internals;
     return {Internals::OpensFile(dialog) != FALSE, Internals::DefaultExt(dialog), Internals::FileName(dialog),
-            Internals::Filter(dialog), Internals::Flags(dialog)};
+            Internals::Filter(dialog), Internals::Flags(dialog), Internals::StartFolder(dialog)};
 }
 
 CString AfxTestPrintOutputFile(const CPrintDialog& dialog)

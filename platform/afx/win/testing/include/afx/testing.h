@@ -68,6 +68,7 @@ struct AfxTestFileDialogRequest {
     CString fileName;
     CString filter;
     DWORD flags;
+    CString folder;   // where it opens; empty: the working folder
 };
 AfxTestFileDialogRequest AfxTestFileDialogAsked(const CFileDialog& dialog);
 // The file a print dialog's user chose to print to; empty for a printer.
