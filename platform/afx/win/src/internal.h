@@ -355,6 +355,8 @@ std::unique_ptr<CMenu> AttachDialogMenu(wxFrame* frame, UINT menuId);
 
 // Printer context handles made by ::CreateDC and not yet deleted.
 int LivePrinterHandles();
+// Forgets the printer and file chosen in print dialogs so far, as a new run has none.
+void ForgetPrinterChoice();
 
 // Wait cursor nesting.
 void WaitCursor(int delta);

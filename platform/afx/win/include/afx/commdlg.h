@@ -64,7 +64,10 @@ private:
 // (and unless PD_PRINTSETUP) GetPrinterDC is a printer context on the chosen
 // printer with those settings (see CDC::CreateDC), or null when it could not
 // be made; the caller owns it and deletes it with DeleteDC. The dialog offers
-// no page ranges of its own: a document prints whole.
+// no page ranges of its own: a document prints whole. It opens ready to print,
+// with the printer chosen last in this run, else the user's default CUPS
+// queue, else Print to File; Print to File proposes the file it wrote last in
+// this run.
 class CPrintDialog : public CDialog {
     DECLARE_DYNAMIC(CPrintDialog)
     struct PRINTDLG {

@@ -93,6 +93,11 @@ int AfxTestLivePrinterDCs()
     return afxwin::LivePrinterHandles();
 }
 
+void AfxTestForgetPrinterChoice()
+{
+    afxwin::ForgetPrinterChoice();
+}
+
 void AfxTestPump()
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();

@@ -39,6 +39,9 @@ bool AfxTestWaitCursorShown();
 // Printer context handles made by CreateDC (the print dialog's too) that
 // have not been deleted.
 int AfxTestLivePrinterDCs();
+// The print dialog offers the printer and file chosen last in the run (set
+// in the dialog before it is answered); this forgets them, as a new run starts.
+void AfxTestForgetPrinterChoice();
 
 // Runs the message loop until `done` returns true or `timeoutMs` passes; true
 // when done.
