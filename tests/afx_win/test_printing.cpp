@@ -873,6 +873,7 @@ TEST(PrintDialog, GtkDialogOffersThePrinterChosenLastElseTheDefaultQueueElsePrin
     GtkDialogScript third;
     third.offer = "Print to File";
     third.cancel = true;
+    third.screenshot = ::testing::TempDir() + "print_dialog_last_file.png";
     EXPECT_EQ(run(third), IDCANCEL);
     EXPECT_EQ(third.offered, "Print to File");
     EXPECT_EQ(third.offeredUri, "file://" + pdf);
