@@ -97,12 +97,9 @@ bool RunGtkDialog(CPrintDialog* d, wxWindow* parent)
     gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
     GtkPrintSettings* settings = gtk_print_settings_new();
     gtk_print_settings_set_n_copies(settings, afxwin::Internals::PrintRecord(d).nCopies > 0 ? afxwin::Internals::PrintRecord(d).nCopies : 1);
-    // Chosen once listed; named as the default too, so that GTK's own default
-    // is not chosen meanwhile.
+    // Chosen once GTK has listed it.
     const CString& queue = afxwin::Internals::PrintDevice(d);
-    const std::string offered = queue.IsEmpty() ? FilePrinterName() : win32::Utf8FromWide(queue);
-    gtk_print_settings_set_printer(settings, offered.c_str());
-    gtk_print_settings_set(settings, "format-for-printer", offered.c_str());
+    gtk_print_settings_set_printer(settings, queue.IsEmpty() ? FilePrinterName() : win32::Utf8FromWide(queue).c_str());
     if (!LastChoice().file.IsEmpty()) {
         gchar* uri = g_filename_to_uri(win32::Utf8FromWide(LastChoice().file).c_str(), nullptr, nullptr);
         if (uri)
