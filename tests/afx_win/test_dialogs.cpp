@@ -1,5 +1,7 @@
 // Dialog templates in dialog units, modal and modeless dialogs, data exchange
 // with the framework's messages, and timers that run inside modal loops.
+#include <gtk/gtk.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -283,12 +285,14 @@ TEST(FileDialog, AddsTheDefaultExtensionAndAsksBeforeReplacingAFile)
 
     std::vector<std::wstring> answers{base + L"/a", base + L"/b"};
     std::vector<std::wstring> questions;
+    std::vector<CString> folders;   // where each dialog opened
     size_t next = 0;
     AfxTestSetModalAnswerer([&](const AfxModalRequest& r) {
         if (r.kind == AfxModalRequest::MessageBox) {
             questions.push_back(r.text);
             return IDNO;
         }
+        folders.push_back(AfxTestFileDialogAsked(*static_cast<CFileDialog*>(r.dialog)).folder);
         AfxTestSetFileDialogPath(static_cast<CFileDialog*>(r.dialog), answers[next++].c_str());
         return IDOK;
     });
@@ -303,13 +307,59 @@ TEST(FileDialog, AddsTheDefaultExtensionAndAsksBeforeReplacingAFile)
     EXPECT_EQ(open.DoModal(), IDOK);
     EXPECT_EQ(std::wstring(open.GetPathName()), base + L"/a.txt");
     EXPECT_TRUE(questions.empty());
+    // Every file dialog opens where the user last chose a file in this run;
+    // a folder the program names wins.
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_NE(folders[0], base.c_str());
+    EXPECT_EQ(folders[1], base.c_str()) << "the save's second round";
+    EXPECT_EQ(folders[2], base.c_str());
+    CFileDialog named(FALSE, L"txt", L"/tmp/named.txt", OFN_HIDEREADONLY, L"Data File(*.txt)|*.txt||");
+    EXPECT_EQ(AfxTestFileDialogAsked(named).folder, CString(L"/tmp"));
 
-    AfxTestSetModalAnswerer([](const AfxModalRequest&) { return IDCANCEL; });
+    // The desktop's own dialog shows that folder, with the program's name.
+    AfxTestSetModalAnswerer(nullptr);
+    struct Shown {
+        std::string folder, name;
+        int polls = 0;
+    } shown;
+    g_timeout_add(50, [](gpointer data) -> gboolean {
+        auto* seen = static_cast<Shown*>(data);
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* chooser = nullptr;
+        for (GList* w = windows; w; w = w->next)
+            if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+                chooser = GTK_WIDGET(w->data);
+        g_list_free(windows);
+        if (!chooser)
+            return ++seen->polls < 400 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+        // The chooser shows its folder once it has loaded it.
+        gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
+        gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser));
+        seen->folder = folder ? folder : "";
+        seen->name = name ? name : "";
+        g_free(folder);
+        g_free(name);
+        if (seen->folder.empty() && ++seen->polls < 400)
+            return G_SOURCE_CONTINUE;
+        gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+        return G_SOURCE_REMOVE;
+    }, &shown);
+    CFileDialog shownSave(FALSE, L"txt", L"1-2-3 4-5.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, L"Data File(*.txt)|*.txt||");
+    EXPECT_EQ(shownSave.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown.folder, dir);
+    EXPECT_EQ(shown.name, "1-2-3 4-5.txt");
+
+    AfxTestSetModalAnswerer([&](const AfxModalRequest& r) {
+        folders.push_back(AfxTestFileDialogAsked(*static_cast<CFileDialog*>(r.dialog)).folder);
+        return IDCANCEL;
+    });
     EXPECT_EQ(open.DoModal(), IDCANCEL);
     EXPECT_TRUE(open.GetPathName().IsEmpty());
+    EXPECT_EQ(AfxTestFileDialogAsked(open).folder, base.c_str()) << "a cancelled dialog chose no folder";
     AfxTestSetModalAnswerer(nullptr);
     std::string cmd = std::string("rm -rf ") + dir;
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(AfxTestFileDialogAsked(open).folder.IsEmpty()) << "a folder that is gone: the working folder";
 }
 
 TEST(ModalDialog, AskedForFromAnotherThreadRunsOnTheUserInterfaceThread)

@@ -512,8 +512,25 @@ TEST(Profile, RecentFilesAndSettingsLiveInTheUserConfigurationFolder)
     EXPECT_TRUE(AfxTestWriteProfileString(app, L"Settings", L"Odd\nName", L"line\nbreak"));
     EXPECT_EQ(AfxTestProfileString(app, L"Settings", L"Odd\nName"), L"line_break");
 
-    // A pipe or a device in the profile's place is no profile, and the next
-    // write puts a profile there again.
+    // A profile kept elsewhere through a link, with the user's comments: the
+    // exit writes the list into it, the link and the comments stay.
+    const std::string kept = std::string(dir) + "/kept.ini";
+    ASSERT_EQ(std::rename(path.c_str(), kept.c_str()), 0);
+    ASSERT_EQ(symlink(kept.c_str(), path.c_str()), 0);
+    std::ofstream(kept, std::ios::app) << "; the user's note\n";
+    AfxTestAddToRecentFileList(app, L"/d/f.txt");
+    AfxTestExitInstance(app);
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    std::ifstream keptIn(kept);
+    std::stringstream keptContent;
+    keptContent << keptIn.rdbuf();
+    EXPECT_NE(keptContent.str().find("File1=/d/f.txt"), std::string::npos);
+    EXPECT_NE(keptContent.str().find("; the user's note"), std::string::npos);
+
+    // A pipe or a device in the profile's place is no profile, and no write
+    // replaces it.
     ASSERT_EQ(std::remove(path.c_str()), 0);
     testutil::MakePipe(path);
     EXPECT_TRUE(testutil::ReturnsWithoutWaitingOn(path, [&] { app->LoadStdProfileSettings(4); }));
@@ -522,9 +539,11 @@ TEST(Profile, RecentFilesAndSettingsLiveInTheUserConfigurationFolder)
     ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
     app->LoadStdProfileSettings(4);
     EXPECT_TRUE(AfxTestRecentFiles(app).empty());
-    AfxTestAddToRecentFileList(app, L"/d/f.txt");
-    app->LoadStdProfileSettings(4);
-    EXPECT_EQ(AfxTestRecentFiles(app), std::vector<CString>{L"/d/f.txt"});
+    AfxTestAddToRecentFileList(app, L"/d/g.txt");
+    EXPECT_EQ(AfxTestRecentFiles(app), std::vector<CString>{L"/d/g.txt"});
+    EXPECT_FALSE(AfxTestWriteProfileString(app, L"Settings", L"PreviewPages", L"1"));
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
     unsetenv("XDG_CONFIG_HOME");
     std::string cmd = std::string("rm -rf ") + dir;
     EXPECT_EQ(std::system(cmd.c_str()), 0);

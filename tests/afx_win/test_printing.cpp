@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "cups_fixture.h"
 #include "gui_support.h"
 #include "support/pdftext.h"
 #include "support/pipe_watch.h"
@@ -652,11 +653,25 @@ TEST(PrinterDC, ASchedulerThatNeverAnswersMakesNoContextAfterAWhile)
     cupsSetServer(socketPath.c_str());
 
     // Without a time limit this call never returns (the suite's time-out then fails the test).
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     CDC dc;
     EXPECT_FALSE(dc.CreateDC(nullptr, L"SilentQueue", nullptr, nullptr));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the scheduler was never reached";
+
+    // The print dialog, which looks for the default queue first, opens after a while too.
+    AfxTestForgetPrinterChoice();
+    std::chrono::steady_clock::duration untilAsked {};
+    AfxTestSetModalAnswerer([&](const AfxModalRequest&) {
+        untilAsked = std::chrono::steady_clock::now() - start;
+        return IDCANCEL;
+    });
+    CPrintDialog dialog(FALSE, PD_DISABLEPRINTTOFILE);
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    AfxTestSetModalAnswerer(nullptr);
+    EXPECT_GT(untilAsked, std::chrono::seconds(1)) << "the scheduler was never asked";
+    EXPECT_LT(untilAsked, std::chrono::seconds(30));
     cupsSetServer(nullptr);
     ::close(listener);
 }
@@ -684,7 +699,16 @@ TEST(PrintDialog, TheChosenPrinterComesBackAsAContextAndACancelGivesNone)
     }
     EXPECT_TRUE(::DeleteDC(handle));
 
-    AfxTestSetModalAnswerer([](const AfxModalRequest&) { return IDCANCEL; });
+    // The next dialog offers the printer and file chosen; cancelled, it gives none.
+    CString offered;
+    AfxTestSetModalAnswerer([&](const AfxModalRequest& r) {
+        offered = AfxTestPrintOutputFile(*static_cast<CPrintDialog*>(r.dialog));
+        return IDCANCEL;
+    });
+    CPrintDialog next(FALSE, PD_DISABLEPRINTTOFILE);
+    EXPECT_EQ(next.DoModal(), IDCANCEL);
+    EXPECT_EQ(offered, CString(Wide(pdf).c_str()));
+    EXPECT_EQ(next.GetPrinterDC(), nullptr);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.GetPrinterDC(), nullptr);
     AfxTestSetModalAnswerer(nullptr);
@@ -703,13 +727,48 @@ GtkPrintUnixDialog* OpenGtkPrintDialog()
 }
 
 struct GtkDialogScript {
-    std::string outputUri;   // empty: the user cancels
+    // The dialog is to open with this printer chosen and ready to print, and
+    // with this file for Print to File ("": whatever it offers).
+    std::string offer = "";
+    std::string offerUri = "";
+    // Then the user cancels, or picks this printer (with this file for Print to File), and prints.
+    bool cancel = false;
+    std::string printer = "Print to File";
+    std::string outputUri;
     int copies = 1;
     std::string screenshot;
+    // What the dialog offered: the printer chosen once it could print, and its file.
+    std::string offered, offeredUri;
     int polls = 0;
+    bool picked = false;
     bool answered = false;
     bool shot = false;
 };
+
+std::string SelectedPrinter(GtkPrintUnixDialog* dialog)
+{
+    GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+    return printer ? gtk_printer_get_name(printer) : "";
+}
+
+// Saves the script's screenshot of the dialog once it has been drawn a
+// while; true when there is none to take (any more).
+bool TakeScreenshot(GtkPrintUnixDialog* dialog, GtkDialogScript* script)
+{
+    if (script->screenshot.empty() || script->shot)
+        return true;
+    if (script->polls <= 20)
+        return false;
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(dialog));
+    GdkPixbuf* picture = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window),
+                                                    gdk_window_get_height(window));
+    if (picture) {
+        gdk_pixbuf_save(picture, script->screenshot.c_str(), "png", nullptr, nullptr);
+        g_object_unref(picture);
+    }
+    script->shot = true;
+    return false;
+}
 
 gboolean AnswerGtkDialog(gpointer data)
 {
@@ -722,33 +781,46 @@ gboolean AnswerGtkDialog(gpointer data)
     }
     if (!dialog)
         return G_SOURCE_CONTINUE;
-    if (script->outputUri.empty()) {
+    if (!script->answered && script->offered.empty()) {
+        // The printers are listed a while after the dialog shows.
+        GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        const std::string chosen = SelectedPrinter(dialog);
+        if (chosen.empty() || !print || !gtk_widget_is_sensitive(print) ||
+            (!script->offer.empty() && chosen != script->offer && script->polls < 400))
+            return G_SOURCE_CONTINUE;
+        script->offered = chosen;
+        GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+        const char* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+        script->offeredUri = uri ? uri : "";
+        g_object_unref(settings);
+    }
+    if (script->cancel) {
+        if (!TakeScreenshot(dialog, script))
+            return G_SOURCE_CONTINUE;
         script->answered = true;
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
         return G_SOURCE_REMOVE;
     }
-    GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
-    if (!printer || std::string(gtk_printer_get_name(printer)) != "Print to File") {
+    if (!script->picked) {
+        script->picked = true;
+        // The printer chosen takes new settings only when it is chosen anew.
+        GObject* list = gtk_widget_get_template_child(GTK_WIDGET(dialog), GTK_TYPE_PRINT_UNIX_DIALOG, "printer_treeview");
+        if (GTK_IS_TREE_VIEW(list))
+            gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)));
         GtkPrintSettings* settings = gtk_print_settings_new();
         gtk_print_settings_set_n_copies(settings, script->copies);
-        gtk_print_settings_set_printer(settings, "Print to File");
-        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, script->outputUri.c_str());
-        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        gtk_print_settings_set_printer(settings, script->printer.c_str());
+        if (!script->outputUri.empty()) {
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, script->outputUri.c_str());
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        }
         gtk_print_unix_dialog_set_settings(dialog, settings);
         g_object_unref(settings);
         return G_SOURCE_CONTINUE;
     }
-    if (!script->shot && !script->screenshot.empty() && script->polls > 20) {
-        GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(dialog));
-        GdkPixbuf* picture = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window),
-                                                        gdk_window_get_height(window));
-        if (picture) {
-            gdk_pixbuf_save(picture, script->screenshot.c_str(), "png", nullptr, nullptr);
-            g_object_unref(picture);
-        }
-        script->shot = true;
-    }
-    if (script->screenshot.empty() || script->shot) {
+    if (SelectedPrinter(dialog) != script->printer)
+        return G_SOURCE_CONTINUE;
+    if (TakeScreenshot(dialog, script)) {
         script->answered = true;
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
         return G_SOURCE_REMOVE;
@@ -760,6 +832,7 @@ TEST(PrintDialog, GtkDialogCancelledGivesNoContext)
 {
     CPrintDialog dialog(FALSE, PD_DISABLEPRINTTOFILE);
     GtkDialogScript script;
+    script.cancel = true;
     g_timeout_add(50, &AnswerGtkDialog, &script);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.answered);
@@ -792,6 +865,57 @@ TEST(PrintDialog, GtkPrintToFileWritesThePdfTheUserNamedWithItsCopies)
     }
     EXPECT_TRUE(::DeleteDC(handle));
     EXPECT_EQ(PageTexts(pdf), (std::vector<std::string>{"First", "Second", "First", "Second"}));
+}
+
+// The dialog opens ready to print: with the printer chosen last in the run,
+// else the default queue, else Print to File; and with the file printed to last.
+TEST(PrintDialog, GtkDialogOffersThePrinterChosenLastElseTheDefaultQueueElsePrintToFile)
+{
+    PrivateCups cups("DialogPDF");
+    if (!cups.SkipReason().empty())
+        GTEST_SKIP() << "no CUPS queue here: " << cups.SkipReason();
+    testutil::TempDir dir;
+    const std::string pdf = dir.path() + "/again.pdf";
+    const auto run = [](GtkDialogScript& script) {
+        CPrintDialog dialog(FALSE, PD_DISABLEPRINTTOFILE);
+        g_timeout_add(50, &AnswerGtkDialog, &script);
+        const INT_PTR result = dialog.DoModal();
+        if (HDC handle = dialog.GetPrinterDC())
+            ::DeleteDC(handle);
+        return result;
+    };
+    AfxTestForgetPrinterChoice();
+
+    // No default queue: Print to File. The user picks the queue.
+    GtkDialogScript first;
+    first.offer = "Print to File";
+    first.printer = cups.Queue();
+    EXPECT_EQ(run(first), IDOK);
+    EXPECT_EQ(first.offered, "Print to File");
+    // The queue comes back; the user prints to a file.
+    GtkDialogScript second;
+    second.offer = cups.Queue();
+    second.outputUri = "file://" + pdf;
+    EXPECT_EQ(run(second), IDOK);
+    EXPECT_EQ(second.offered, cups.Queue());
+    // Print to File and its file come back, before a default queue.
+    ASSERT_TRUE(cups.MakeDefault());
+    GtkDialogScript third;
+    third.offer = "Print to File";
+    third.cancel = true;
+    third.screenshot = ::testing::TempDir() + "print_dialog_last_file.png";
+    EXPECT_EQ(run(third), IDCANCEL);
+    EXPECT_EQ(third.offered, "Print to File");
+    EXPECT_EQ(third.offeredUri, "file://" + pdf);
+    // A new run offers the default queue.
+    AfxTestForgetPrinterChoice();
+    GtkDialogScript fourth;
+    fourth.offer = cups.Queue();
+    fourth.cancel = true;
+    fourth.screenshot = ::testing::TempDir() + "print_dialog_default_queue.png";
+    EXPECT_EQ(run(fourth), IDCANCEL);
+    EXPECT_EQ(fourth.offered, cups.Queue());
+    AfxTestForgetPrinterChoice();
 }
 
 }  // namespace

@@ -137,6 +137,12 @@ bool PrivateCups::Accept(bool accept)
     return std::system(command.c_str()) == 0;
 }
 
+bool PrivateCups::MakeDefault()
+{
+    const std::string command = std::string(kLpadmin) + " -d " + m_queue + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 void PrivateCups::ClearOutput()
 {
     if (m_dir)

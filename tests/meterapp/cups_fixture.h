@@ -28,6 +28,8 @@ public:
 
     // The queue refuses new jobs (cupsreject) or takes them again (cupsaccept).
     bool Accept(bool accept);
+    // The queue becomes the scheduler's default (lpadmin -d); at first there is none.
+    bool MakeDefault();
     // Forgets the PDFs printed so far.
     void ClearOutput();
     // Waits until the scheduler has no job left and a PDF lies in the output

@@ -45,7 +45,7 @@ protected:
         AnswerFileDialogs(*decibar, [this](const CFileDialog& dialog) {
             const AfxTestFileDialogRequest asked = AfxTestFileDialogAsked(dialog);
             dialogs.push_back({ asked.open, Narrow(asked.defaultExt), Narrow(asked.fileName), Narrow(asked.filter),
-                asked.flags });
+                asked.flags, Narrow(asked.folder) });
             return chosen;
         });
     }
@@ -72,6 +72,7 @@ protected:
         bool open;
         std::string ext, name, filter;
         DWORD flags;
+        std::string folder;
     };
 
     testutil::TempDir dir;
@@ -94,10 +95,14 @@ TEST_F(FileCommands, SaveAsWritesTheRealTimeRecordsUnderTheChosenName)
     EXPECT_EQ(FileBytes(dir.path() + "/saved.txt"), meterfiles::FormatDataFile(*g_pRealTimeRecords));
     EXPECT_TRUE(MessageBoxes().empty());
 
-    // Again under another name: the same file.
+    // Again under another name: the same file. The dialog opens where the
+    // last file went, with the name of the moment.
     chosen = std::wstring(dir.path().begin(), dir.path().end()) + L"/again.txt";
     decibar->Command(ID_FILE_SAVE_DATA);
     EXPECT_EQ(FileBytes(dir.path() + "/again.txt"), FileBytes(dir.path() + "/saved.txt"));
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].folder, dir.path());
+    EXPECT_TRUE(IsDefaultFileName(dialogs[1].name, "txt")) << dialogs[1].name;
 }
 
 TEST_F(FileCommands, SaveAsAndExportDoNothingWithoutRealTimeRecords)

@@ -24,6 +24,27 @@ bool Exists(const CString& path)
     return ::stat(win32::Utf8FromWide(path).c_str(), &st) == 0;
 }
 
+bool IsFolder(const CString& path)
+{
+    struct stat st{};
+    return !path.IsEmpty() && ::stat(win32::Utf8FromWide(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folder part of a path; empty when it names none.
+CString FolderOf(const CString& path)
+{
+    const int slash = path.ReverseFind(L'/');
+    return slash < 0 ? CString() : path.Left(slash > 0 ? slash : 1);
+}
+
+// The folder of the file last chosen in a file dialog of this run, which the
+// next one opens in, as the platform's common dialog does.
+CString& LastFolder()
+{
+    static CString folder;
+    return folder;
+}
+
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
@@ -57,9 +78,27 @@ CString CFileDialog::Complete(const CString& chosen, bool dialogAskedOverwrite)
     return path;
 }
 
+CString CFileDialog::StartFolder() const
+{
+    if (!m_browsedFolder.IsEmpty())
+        return m_browsedFolder;
+    const CString given = FolderOf(m_fileName);
+    if (!given.IsEmpty())
+        return given;
+    return IsFolder(LastFolder()) ? LastFolder() : CString();
+}
+
+INT_PTR CFileDialog::Chosen(const CString& path)
+{
+    m_path = path;
+    LastFolder() = FolderOf(path);
+    return IDOK;
+}
+
 INT_PTR CFileDialog::DoModal()
 {
     return afxwin::OnUi([&]() -> INT_PTR {
+        m_browsedFolder.Empty();
         if (afxwin::HasModalAnswerer()) {
             for (int round = 0; round < 100; ++round) {
                 AfxModalRequest request{AfxModalRequest::FileDialog, m_ofn.lpstrTitle ? m_ofn.lpstrTitle : L"", L"", 0,
@@ -72,10 +111,9 @@ INT_PTR CFileDialog::DoModal()
                     return IDCANCEL;
                 }
                 CString path = Complete(m_path, false);
-                if (!path.IsEmpty()) {
-                    m_path = path;
-                    return IDOK;
-                }
+                if (!path.IsEmpty())
+                    return Chosen(path);
+                m_browsedFolder = FolderOf(m_path);
             }
             m_path.Empty();
             return IDCANCEL;
@@ -87,19 +125,18 @@ INT_PTR CFileDialog::DoModal()
         if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT))
             style |= wxFD_OVERWRITE_PROMPT;
         wxString title = m_ofn.lpstrTitle ? afxwin::ToWx(m_ofn.lpstrTitle) : wxString(m_bOpenFileDialog ? "Open" : "Save As");
-        wxString name = afxwin::ToWx(m_fileName);
+        wxString name = afxwin::ToWx(m_fileName.Mid(m_fileName.ReverseFind(L'/') + 1));
         if (name.Contains("*") || name.Contains("?"))
             name.clear();
         for (;;) {
-            wxFileDialog dialog(parent, title, wxEmptyString, name, Wildcard(m_filter), style);
+            wxFileDialog dialog(parent, title, afxwin::ToWx(StartFolder()), name, Wildcard(m_filter), style);
             if (dialog.ShowModal() != wxID_OK)
                 return IDCANCEL;
             CString path = Complete(afxwin::FromWx(dialog.GetPath()), true);
-            if (!path.IsEmpty()) {
-                m_path = path;
-                return IDOK;
-            }
+            if (!path.IsEmpty())
+                return Chosen(path);
             name = dialog.GetFilename();
+            m_browsedFolder = afxwin::FromWx(dialog.GetDirectory());
         }
     });
 }

@@ -363,6 +363,8 @@ std::unique_ptr<CMenu> AttachDialogMenu(wxFrame* frame, UINT menuId);
 
 // Printer context handles made by ::CreateDC and not yet deleted.
 int LivePrinterHandles();
+// Forgets the printer and file chosen in print dialogs so far, as a new run has none.
+void ForgetPrinterChoice();
 
 // Wait cursor nesting.
 void WaitCursor(int delta);
@@ -444,6 +446,7 @@ struct Internals {
     static CString DefaultExt(const CFileDialog& d) { return d.m_defaultExt; }
     static CString FileName(const CFileDialog& d) { return d.m_fileName; }
     static CString Filter(const CFileDialog& d) { return d.m_filter; }
+    static CString StartFolder(const CFileDialog& d) { return d.StartFolder(); }
     static DWORD Flags(const CFileDialog& d) { return d.m_ofn.Flags; }
     static CString OutputFile(const CPrintDialog& d) { return d.m_outputFile; }
     static CPrintDialog::PRINTDLG& PrintRecord(CPrintDialog* d) { return d->m_pd; }

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "internal.h"
+#include "printer_device.h"
+#include "win32/text.h"
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
 
@@ -34,7 +36,53 @@ CString FileOfUri(const char* uri)
     return result;
 }
 
-// Shows GTK's dialog; on Print, leaves the user's choice in the dialog object.
+// The printer chosen last in this run, which the next dialog offers again: a
+// CUPS queue, or Print to File (no queue); and the file last printed to.
+struct PrinterChoice {
+    bool made = false;
+    CString queue;
+    CString file;
+};
+
+PrinterChoice& LastChoice()
+{
+    static PrinterChoice choice;
+    return choice;
+}
+
+// GTK's Print to File printer is named in the user's language.
+const char* FilePrinterName()
+{
+    return g_dgettext("gtk30", "Print to File");
+}
+
+// The dialog opens with a printer chosen, so that it can print at once: the
+// one chosen last, else the default queue, else Print to File.
+void OfferPrinter(CPrintDialog* d)
+{
+    const PrinterChoice& last = LastChoice();
+    CString queue;
+    if (!last.made || !last.queue.IsEmpty())
+        queue = win32::WideFromUtf8(afxwin::cups::QueueToOffer(win32::Utf8FromWide(last.queue))).c_str();
+    afxwin::Internals::PrintDevice(d) = queue;
+    afxwin::Internals::PrintFile(d) = queue.IsEmpty() ? last.file : CString();
+}
+
+void RememberPrinter(CPrintDialog* d)
+{
+    const CString& queue = afxwin::Internals::PrintDevice(d);
+    const CString& file = afxwin::Internals::PrintFile(d);
+    if (queue.IsEmpty() && file.IsEmpty())
+        return;
+    PrinterChoice& last = LastChoice();
+    last.made = true;
+    last.queue = queue;
+    if (!file.IsEmpty())
+        last.file = file;
+}
+
+// Shows GTK's dialog with the printer the dialog object offers chosen; on
+// Print, leaves the user's choice in the dialog object.
 bool RunGtkDialog(CPrintDialog* d, wxWindow* parent)
 {
     GtkWindow* owner = nullptr;
@@ -49,6 +97,15 @@ bool RunGtkDialog(CPrintDialog* d, wxWindow* parent)
     gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
     GtkPrintSettings* settings = gtk_print_settings_new();
     gtk_print_settings_set_n_copies(settings, afxwin::Internals::PrintRecord(d).nCopies > 0 ? afxwin::Internals::PrintRecord(d).nCopies : 1);
+    // Chosen once GTK has listed it.
+    const CString& queue = afxwin::Internals::PrintDevice(d);
+    gtk_print_settings_set_printer(settings, queue.IsEmpty() ? FilePrinterName() : win32::Utf8FromWide(queue).c_str());
+    if (!LastChoice().file.IsEmpty()) {
+        gchar* uri = g_filename_to_uri(win32::Utf8FromWide(LastChoice().file).c_str(), nullptr, nullptr);
+        if (uri)
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+        g_free(uri);
+    }
     gtk_print_unix_dialog_set_settings(dialog, settings);
     g_object_unref(settings);
     gtk_window_set_modal(GTK_WINDOW(widget), TRUE);
@@ -93,6 +150,11 @@ bool RunGtkDialog(CPrintDialog* d, wxWindow* parent)
 
 }  // namespace
 
+void afxwin::ForgetPrinterChoice()
+{
+    LastChoice() = PrinterChoice{};
+}
+
 CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) : CDialog(0, parent)
 {
     m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : PD_RETURNDC);
@@ -104,6 +166,7 @@ INT_PTR CPrintDialog::DoModal()
 {
     return afxwin::OnUi([&]() -> INT_PTR {
         m_pd.hDC = nullptr;
+        OfferPrinter(this);
         if (afxwin::HasModalAnswerer()) {
             AfxModalRequest request{AfxModalRequest::PrintDialog, L"Print", L"", 0, this};
             int answer = IDCANCEL;
@@ -116,6 +179,7 @@ INT_PTR CPrintDialog::DoModal()
             if (!RunGtkDialog(this, parent))
                 return IDCANCEL;
         }
+        RememberPrinter(this);
         if (m_pd.Flags & PD_RETURNDC)
             MakePrinterDC();
         return IDOK;

@@ -26,10 +26,11 @@ const int kWaitSeconds = 1;
 
 class Connection {
 public:
-    Connection() : m_giveUpAt(std::chrono::steady_clock::now() + kAnswerTime)
+    explicit Connection(std::chrono::seconds answerTime = kAnswerTime)
+        : m_answerTime(answerTime), m_giveUpAt(std::chrono::steady_clock::now() + answerTime)
     {
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerTime).count()), nullptr);
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(answerTime).count()), nullptr);
         if (m_http)
             httpSetTimeout(m_http, kWaitSeconds, &Connection::KeepWaiting, this);
     }
@@ -43,7 +44,7 @@ public:
 
     http_t* get() const { return m_http; }
     // A step has moved on: the limit counts afresh.
-    void Renew() { m_giveUpAt = std::chrono::steady_clock::now() + kAnswerTime; }
+    void Renew() { m_giveUpAt = std::chrono::steady_clock::now() + m_answerTime; }
 
 private:
     static int KeepWaiting(http_t*, void* self)
@@ -51,6 +52,7 @@ private:
         return std::chrono::steady_clock::now() < static_cast<Connection*>(self)->m_giveUpAt ? 1 : 0;
     }
 
+    std::chrono::seconds m_answerTime;
     std::chrono::steady_clock::time_point m_giveUpAt;
     http_t* m_http = nullptr;
 };
@@ -102,6 +104,25 @@ int AddJobOptions(const PrinterSetup& setup, cups_option_t** options)
 }
 
 }  // namespace
+
+std::string QueueToOffer(const std::string& preferred)
+{
+    // The dialog waits for this before it shows: a scheduler slower than this
+    // leaves Print to File offered.
+    const Connection connection(std::chrono::seconds(5));
+    if (!connection.get())
+        return std::string();
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(connection.get(), &dests);
+    std::string offered;
+    if (!preferred.empty() && cupsGetDest(preferred.c_str(), nullptr, count, dests))
+        offered = preferred;
+    for (int i = 0; i < count && offered.empty(); ++i)
+        if (dests[i].is_default)
+            offered = dests[i].name;
+    cupsFreeDests(count, dests);
+    return offered;
+}
 
 bool LookUpQueue(const std::string& name, PrinterSetup* setup)
 {

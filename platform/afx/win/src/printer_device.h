@@ -38,6 +38,10 @@ struct PrinterSetup {
 
 // CUPS, through libcups and its default server (CUPS_SERVER or the local one).
 namespace cups {
+// The queue a print dialog offers first: `preferred` while CUPS still lists
+// it, else the user's default queue; empty when there is neither (or no
+// scheduler answers).
+std::string QueueToOffer(const std::string& preferred);
 // Fills the queue's default paper, margins and resolution; false when CUPS does
 // not know the queue (or no scheduler answers).
 bool LookUpQueue(const std::string& name, PrinterSetup* setup);

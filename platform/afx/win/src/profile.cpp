@@ -1,23 +1,12 @@
 // The framework profile: an INI-style file in the user's configuration folder,
 // standing where the registry key would be.
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <map>
-#include <system_error>
-#include <vector>
 
 #include "internal.h"
-#include "win32/files.h"
+#include "win32/profile_file.h"
 #include "win32/text.h"
 
 namespace {
-
-using Sections = std::map<std::wstring, std::map<std::wstring, std::wstring>>;
-
-// The profile holds a few recent file names and settings; what a file holds
-// beyond this is not read.
-const size_t kProfileBytes = 64 * 1024;
 
 std::string ConfigHome()
 {
@@ -28,75 +17,6 @@ std::string ConfigHome()
     return std::string(home && *home ? home : "/tmp") + "/.config";
 }
 
-Sections Load(const std::string& path)
-{
-    Sections sections;
-    std::string text;
-    bool complete = false;
-    if (!win32::ReadFileHead(path, kProfileBytes, &text, &complete))
-        return sections;
-    if (!complete) {
-        // A line the bound cut is no line of the profile.
-        const size_t lastEnd = text.rfind('\n');
-        text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
-    }
-    std::wstring section;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == ';')
-            continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = win32::WideFromUtf8(line.substr(1, line.size() - 2));
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        sections[section][win32::WideFromUtf8(line.substr(0, eq))] = win32::WideFromUtf8(line.substr(eq + 1));
-    }
-    return sections;
-}
-
-// The folders are the user's alone, as a registry key is.
-bool MakeFolders(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::vector<std::filesystem::path> missing;
-    for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::exists(p, error); p = p.parent_path())
-        missing.push_back(p);
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return false;
-    for (const std::filesystem::path& made : missing)
-        std::filesystem::permissions(made, std::filesystem::perms::owner_all, error);
-    return true;
-}
-
-bool Save(const std::string& path, const Sections& sections)
-{
-    if (!MakeFolders(std::filesystem::path(path).parent_path()))
-        return false;
-    // Written beside and renamed, so a crash never leaves half a profile.
-    std::string temp = path + ".new";
-    std::string text;
-    for (const auto& section : sections) {
-        text += '[' + win32::Utf8FromWide(section.first.c_str()) + "]\n";
-        for (const auto& entry : section.second)
-            text += win32::Utf8FromWide(entry.first.c_str()) + '=' + win32::Utf8FromWide(entry.second.c_str()) + '\n';
-    }
-    win32::RegularFile out;
-    if (!out.Open(temp, O_WRONLY | O_CREAT | O_TRUNC) || !out.Write(text.data(), text.size()))
-        return false;
-    out.Close();
-    return std::rename(temp.c_str(), path.c_str()) == 0;
-}
-
 std::wstring Clean(const std::wstring& s)
 {
     // Keys and values stay on one line and in one place.
@@ -104,6 +24,11 @@ std::wstring Clean(const std::wstring& s)
     for (wchar_t c : s)
         out.push_back(c == L'\n' || c == L'\r' || c == L'=' || c == L'[' || c == L']' ? L'_' : c);
     return out;
+}
+
+std::string Utf8(const std::wstring& s)
+{
+    return win32::Utf8FromWide(s.c_str());
 }
 
 }  // namespace
@@ -148,27 +73,29 @@ CString CWinApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaul
 {
     if (!section || !entry)
         return CString(defaultValue);
-    Sections sections = Load(win32::Utf8FromWide(GetProfilePath().GetString()));
-    auto s = sections.find(Clean(section));
-    if (s == sections.end())
+    const win32::ProfileFile profile(Utf8(GetProfilePath().GetString()));
+    std::string value;
+    if (!profile.Get(Utf8(Clean(section)), Utf8(Clean(entry)), &value))
         return CString(defaultValue);
-    auto e = s->second.find(Clean(entry));
-    return e == s->second.end() ? CString(defaultValue) : CString(e->second.c_str());
+    return CString(win32::WideFromUtf8(value).c_str());
 }
 
 BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
 {
     if (!section)
         return FALSE;
-    std::string path = win32::Utf8FromWide(GetProfilePath().GetString());
-    Sections sections = Load(path);
-    if (!entry)
-        sections.erase(Clean(section));
-    else if (!value)
-        sections[Clean(section)].erase(Clean(entry));
-    else
-        sections[Clean(section)][Clean(entry)] = Clean(value);
-    return Save(path, sections);
+    win32::ProfileFile profile(Utf8(GetProfilePath().GetString()));
+    const std::string cleanSection = Utf8(Clean(section));
+    if (!entry) {
+        profile.Remove(cleanSection, nullptr);
+    } else {
+        const std::string cleanEntry = Utf8(Clean(entry));
+        if (!value)
+            profile.Remove(cleanSection, &cleanEntry);
+        else
+            profile.Set(cleanSection, cleanEntry, Utf8(Clean(value)));
+    }
+    return profile.Save() ? TRUE : FALSE;
 }
 
 void CWinApp::LoadStdProfileSettings(UINT maxMRU)
@@ -198,10 +125,11 @@ void CWinApp::AddToRecentFileList(LPCTSTR path)
     m_recentFiles.insert(m_recentFiles.begin(), full);
     if (m_recentFiles.size() > m_nMaxMRU)
         m_recentFiles.resize(m_nMaxMRU);
-    WriteProfileString(L"Recent File List", nullptr, nullptr);
-    for (size_t i = 0; i < m_recentFiles.size(); ++i) {
-        CString entry;
-        entry.Format(L"File%u", static_cast<UINT>(i + 1));
-        WriteProfileString(L"Recent File List", entry, m_recentFiles[i]);
-    }
+    // One write for the whole list.
+    win32::ProfileFile profile(Utf8(GetProfilePath().GetString()));
+    const std::string section = "Recent File List";
+    profile.Remove(section, nullptr);
+    for (size_t i = 0; i < m_recentFiles.size(); ++i)
+        profile.Set(section, "File" + std::to_string(i + 1), Utf8(Clean(m_recentFiles[i].GetString())));
+    profile.Save();
 }

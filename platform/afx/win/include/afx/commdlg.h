@@ -11,8 +11,11 @@
 // L"Data File(*.txt)|*.txt||"). The default extension (without the dot) is
 // added to a chosen name that has none. With OFN_OVERWRITEPROMPT a save that
 // would replace an existing file asks first ("<name> already exists.\nDo you
-// want to replace it?", Yes / No); No shows the dialog again. A test answer
-// (afx/testing.h) is treated as the name the user chose.
+// want to replace it?", Yes / No); No shows the dialog again. The dialog
+// opens in the folder that `fileName` names, else in the folder of the file
+// last chosen in a file dialog of this run (while it exists), else in the
+// working folder. A test answer (afx/testing.h) is treated as the name the
+// user chose.
 class CFileDialog : public CDialog {
     DECLARE_DYNAMIC(CFileDialog)
     struct OPENFILENAME {
@@ -38,7 +41,14 @@ private:
     CString m_defaultExt;
     CString m_fileName;
     CString m_filter;
+    // Where the user was when a save that would replace a file was declined:
+    // the dialog asks again there.
+    CString m_browsedFolder;
     CString Complete(const CString& chosen, bool dialogAskedOverwrite);
+    // The folder it opens in; empty: the working folder.
+    CString StartFolder() const;
+    // Takes the user's choice and remembers its folder for the next dialog.
+    INT_PTR Chosen(const CString& path);
 };
 
 #define PD_ALLPAGES 0x00000000u
@@ -54,7 +64,10 @@ private:
 // (and unless PD_PRINTSETUP) GetPrinterDC is a printer context on the chosen
 // printer with those settings (see CDC::CreateDC), or null when it could not
 // be made; the caller owns it and deletes it with DeleteDC. The dialog offers
-// no page ranges of its own: a document prints whole.
+// no page ranges of its own: a document prints whole. It opens ready to print,
+// with the printer chosen last in this run, else the user's default CUPS
+// queue, else Print to File; Print to File proposes the file it wrote last in
+// this run.
 class CPrintDialog : public CDialog {
     DECLARE_DYNAMIC(CPrintDialog)
     struct PRINTDLG {

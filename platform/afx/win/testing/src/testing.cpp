@@ -93,6 +93,11 @@ int AfxTestLivePrinterDCs()
     return afxwin::LivePrinterHandles();
 }
 
+void AfxTestForgetPrinterChoice()
+{
+    afxwin::ForgetPrinterChoice();
+}
+
 void AfxTestPump()
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -541,7 +546,7 @@ AfxTestFileDialogRequest AfxTestFileDialogAsked(const CFileDialog& dialog)
 {
     using afxwin::Internals;
     return {Internals::OpensFile(dialog) != FALSE, Internals::DefaultExt(dialog), Internals::FileName(dialog),
-            Internals::Filter(dialog), Internals::Flags(dialog)};
+            Internals::Filter(dialog), Internals::Flags(dialog), Internals::StartFolder(dialog)};
 }
 
 CString AfxTestPrintOutputFile(const CPrintDialog& dialog)

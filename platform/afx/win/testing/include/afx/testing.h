@@ -39,6 +39,9 @@ bool AfxTestWaitCursorShown();
 // Printer context handles made by CreateDC (the print dialog's too) that
 // have not been deleted.
 int AfxTestLivePrinterDCs();
+// The print dialog offers the printer and file chosen last in the run (set
+// in the dialog before it is answered); this forgets them, as a new run starts.
+void AfxTestForgetPrinterChoice();
 
 // Runs the message loop until `done` returns true or `timeoutMs` passes; true
 // when done.
@@ -68,6 +71,7 @@ struct AfxTestFileDialogRequest {
     CString fileName;
     CString filter;
     DWORD flags;
+    CString folder;   // where it opens; empty: the working folder
 };
 AfxTestFileDialogRequest AfxTestFileDialogAsked(const CFileDialog& dialog);
 // The file a print dialog's user chose to print to; empty for a printer.
