@@ -87,6 +87,22 @@ void SetUpDialogWindow(CDialog* self, wxTopLevelWindow* dlg, const AfxDialogTemp
 
 }  // namespace
 
+// As the dialog manager does when WM_INITDIALOG returns TRUE: the first
+// control in tab order that takes the focus gets it, and an edit its text
+// selected, so that typing replaces it.
+void FocusFirstTabStop(wxWindow* dlg)
+{
+    for (wxWindow* child : dlg->GetChildren()) {
+        AfxWindowImpl* impl = Lookup(child);
+        if (impl && impl->isControl && (impl->style & WS_TABSTOP) && child->IsShown() && child->IsEnabled()) {
+            child->SetFocus();
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(child))
+                edit->SelectAll();
+            return;
+        }
+    }
+}
+
 // Makes the window of a dialog template as a wx dialog, for a modal run.
 wxDialog* CreateDialogWindow(CDialog* self, const AfxDialogTemplate& t, CWnd* parent)
 {
@@ -133,9 +149,9 @@ INT_PTR CDialog::DoModal()
         HWND hwnd = m_hWnd;
         m_modalResult = IDCANCEL;
         dlg->CentreOnParent();
-        if (OnInitDialog() == FALSE) {
-            // The program chose the focus itself.
-        }
+        // FALSE: the program chose the focus itself.
+        if (OnInitDialog() && afxwin::IsLive(hwnd))
+            afxwin::FocusFirstTabStop(dlg);
         afxwin::ApplyControlColours(this);
         if (afxwin::HasModalAnswerer()) {
             afxwin::RunSoon([this, hwnd] {
@@ -190,9 +206,11 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
         m_pParentWnd = parent;
         wxTopLevelWindow* dlg = afxwin::CreateModelessDialogWindow(this, *t, parent);
         HWND hwnd = m_hWnd;
-        OnInitDialog();
+        const BOOL focusFirst = OnInitDialog();
         if (!afxwin::IsLive(hwnd))
             return FALSE;
+        if (focusFirst)
+            afxwin::FocusFirstTabStop(dlg);
         afxwin::ApplyControlColours(this);
         if (t->style & WS_VISIBLE)
             dlg->Show();
@@ -212,15 +230,6 @@ BOOL CDialog::DestroyWindow()
 BOOL CDialog::OnInitDialog()
 {
     UpdateData(FALSE);
-    if (wxWindow* w = afxwin::Internals::Wx(this)) {
-        for (wxWindow* child : w->GetChildren()) {
-            AfxWindowImpl* impl = afxwin::Lookup(child);
-            if (impl && impl->isControl && (impl->style & WS_TABSTOP) && child->IsShown() && child->IsEnabled()) {
-                child->SetFocus();
-                break;
-            }
-        }
-    }
     return TRUE;
 }
 

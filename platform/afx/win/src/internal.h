@@ -351,6 +351,8 @@ wxMenuBar* BuildMenuBar(const std::vector<AfxMenuEntry>& entries, std::vector<UI
 // registered menu `menuId` and whose commands reach the dialog as WM_COMMAND.
 wxDialog* CreateDialogWindow(CDialog* self, const AfxDialogTemplate& t, CWnd* parent);
 wxTopLevelWindow* CreateModelessDialogWindow(CDialog* self, const AfxDialogTemplate& t, CWnd* parent);
+// Puts the focus on a dialog's first tab stop, as a dialog opens.
+void FocusFirstTabStop(wxWindow* dlg);
 std::unique_ptr<CMenu> AttachDialogMenu(wxFrame* frame, UINT menuId);
 
 // Printer context handles made by ::CreateDC and not yet deleted.

@@ -25,8 +25,10 @@ public:
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL DestroyWindow() override;
 
-    // Exchanges members into the controls (UpdateData(FALSE)); TRUE sets the
-    // focus on the first control that takes it.
+    // Exchanges members into the controls (UpdateData(FALSE)) and returns
+    // TRUE. An override that returns TRUE has the focus put on the first
+    // control in template order that takes it (an edit with its text
+    // selected); FALSE: the program set the focus itself.
     virtual BOOL OnInitDialog();
     // OK: UpdateData(TRUE) and, when it succeeds, EndDialog(IDOK).
     virtual void OnOK();
