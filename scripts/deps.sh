@@ -25,6 +25,7 @@ test_packages=(
   universal-ctags
   locales
   libreoffice-calc-nogui
+  openbox
 )
 
 case "${1:-}" in

@@ -12,6 +12,10 @@ class CDialog : public CWnd {
 
 public:
     CDialog();
+    // `parent` owns the dialog's window. Without one, a modal dialog (file
+    // and print dialogs too) is owned by the window the user last had in
+    // front while it is shown, else by the main window; a modeless one by the
+    // main window.
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;
 
