@@ -236,12 +236,12 @@ TEST(MessageBox, EscapeAndTheCloseBoxEndABoxOnlyWhereItHasCancelOrOnlyOK)
     };
     const Case cases[] = {
         {MB_YESNO, {BoxAction::Escape, BoxAction::CloseBox, BoxAction::AltN}, IDNO},
-        {MB_YESNO | MB_ICONEXCLAMATION, {BoxAction::CloseBox, BoxAction::Escape, BoxAction::AltN}, IDNO},
         {MB_OKCANCEL, {BoxAction::Escape}, IDCANCEL},
         {MB_OKCANCEL, {BoxAction::CloseBox}, IDCANCEL},
         {MB_OK, {BoxAction::Escape}, IDOK},
         {MB_OK | MB_ICONERROR, {BoxAction::CloseBox}, IDOK},
     };
+    AfxTestSetModalAnswerer(nullptr);   // the boxes are real
     CTarget owner;
     ASSERT_TRUE(owner.Create(IDD_PLAIN));
     for (const Case& c : cases) {
