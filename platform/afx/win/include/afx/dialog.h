@@ -24,8 +24,9 @@ public:
     // -1 when the template is not registered. Timers and messages sent from
     // other threads keep running meanwhile.
     virtual INT_PTR DoModal();
-    // Modeless: creates the window (shown when the template has WS_VISIBLE);
-    // FALSE when the template is not registered. DestroyWindow ends it.
+    // Modeless: creates the window at its owner's client origin (shown when
+    // the template has WS_VISIBLE); FALSE when the template is not
+    // registered. DestroyWindow ends it.
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL DestroyWindow() override;
 
