@@ -8,8 +8,9 @@
 #                            tests use besides: the PDF reader, a CUPS
 #                            scheduler with a PDF printer, clang for the
 #                            fuzzers, LibreOffice Calc, universal-ctags for
-#                            the platform-name check and libchm's tools for
-#                            the guide's check; apt works quietly
+#                            the platform-name check, libchm's tools for
+#                            the guide's check and openbox, the window
+#                            manager of the window tests; apt works quietly
 #                            (scripts/test.sh)
 set -euo pipefail
 
@@ -39,6 +40,7 @@ test_packages=(
   locales
   libreoffice-calc-nogui
   libchm-bin
+  openbox
 )
 
 apt_quiet=()

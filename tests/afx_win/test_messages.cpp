@@ -2,9 +2,16 @@
 // user-interface thread and waits for it, also while that thread waits for the
 // sender; PostMessage queues; nothing else runs inside such a wait.
 #include <atomic>
+#include <chrono>
+
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "gui_support.h"
 #include "win32/kernel.h"
+#include "x_screen.h"
 
 namespace {
 
@@ -164,6 +171,85 @@ TEST(MessageBox, FromAnotherThreadIsAskedOnTheUserInterfaceThread)
     EXPECT_EQ(answer.load(), IDNO);
     EXPECT_EQ(askedOn, UiThread());
     EXPECT_EQ(caption, L"error");
+}
+
+enum class BoxAction { Escape, CloseBox, AltN };
+
+// The user at a box that no answerer answers: keys on the X server's keyboard
+// and the request a window manager sends for the close box, one at a time.
+// A box still open after 10 s is ended with Cancel, failing the test.
+class BoxUser {
+public:
+    explicit BoxUser(std::vector<BoxAction> actions) : m_actions(std::move(actions))
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
+        m_timer.Start(20);
+    }
+
+private:
+    static wxGenericMessageDialog* ShownBox()
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<wxGenericMessageDialog*>(window); box && box->IsShownOnScreen())
+                return box;
+        return nullptr;
+    }
+
+    void Step()
+    {
+        wxGenericMessageDialog* box = ShownBox();
+        if (!box)
+            return;
+        if (std::chrono::steady_clock::now() - m_start > std::chrono::seconds(10)) {
+            box->EndModal(wxID_CANCEL);
+            return;
+        }
+        // Without a window manager the keyboard goes where the input focus was put.
+        if (!box->IsActive()) {
+            box->Raise();
+            return;
+        }
+        if (m_next == m_actions.size())
+            return;
+        wxUIActionSimulator keyboard;
+        switch (m_actions[m_next++]) {
+        case BoxAction::Escape: keyboard.Char(WXK_ESCAPE); break;
+        case BoxAction::CloseBox: AskWindowToClose(*box); break;
+        case BoxAction::AltN: keyboard.Char('n', wxMOD_ALT); break;
+        }
+    }
+
+    std::vector<BoxAction> m_actions;
+    size_t m_next = 0;
+    wxTimer m_timer;
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+// A Yes/No box has no Cancel: Escape and its close box leave it open, and the
+// No that follows them answers it. Boxes with Cancel or only OK end with it.
+TEST(MessageBox, EscapeAndTheCloseBoxEndABoxOnlyWhereItHasCancelOrOnlyOK)
+{
+    struct Case {
+        UINT type;
+        std::vector<BoxAction> actions;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_YESNO, {BoxAction::Escape, BoxAction::CloseBox, BoxAction::AltN}, IDNO},
+        {MB_OKCANCEL, {BoxAction::Escape}, IDCANCEL},
+        {MB_OKCANCEL, {BoxAction::CloseBox}, IDCANCEL},
+        {MB_OK, {BoxAction::Escape}, IDOK},
+        {MB_OK | MB_ICONERROR, {BoxAction::CloseBox}, IDOK},
+    };
+    AfxTestSetModalAnswerer(nullptr);   // the boxes are real
+    CTarget owner;
+    ASSERT_TRUE(owner.Create(IDD_PLAIN));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        BoxUser user(c.actions);
+        EXPECT_EQ(owner.MessageBox(L"Save Current Data?", L"Tip", c.type), c.answer);
+    }
+    owner.DestroyWindow();
 }
 
 class CSelfTimer : public CDialog {

@@ -1,5 +1,9 @@
 #include "x_screen.h"
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/toplevel.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,4 +35,24 @@ std::string TopWindowTitleAt(int x, int y)
     }
     XCloseDisplay(display);
     return title;
+}
+
+bool AskWindowToClose(const wxTopLevelWindow& shown)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(shown.GetHandle());
+    Display* display = gdkWindow ? XOpenDisplay(nullptr) : nullptr;
+    if (!display)
+        return false;
+    const Window window = GDK_WINDOW_XID(gdkWindow);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
 }

@@ -1,8 +1,9 @@
 // The DATALOGGER window in a real window: its list of recordings, loading one
 // with a double click, its read-outs, its menu's file commands, closing and
-// Esc; and the view's Open.
+// Esc; and the view's Open, on a desktop with a window manager.
 #include "file_dialogs.h"
 #include "view_test_access.h"
+#include "window_manager.h"
 
 #include "meterapp/datalog_dlg.h"
 #include "meterapp/graphics_btn.h"
@@ -14,7 +15,11 @@
 #include "afx/win_codes.h"
 
 #include <gtest/gtest.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -30,12 +35,17 @@ protected:
     void SetUp() override
     {
         decibar = std::make_unique<DecibarInstance>();
+        AnswerDialogs();
+        decibar->modal.messageBoxAnswer = IDOK;
+    }
+
+    void AnswerDialogs()
+    {
         AnswerFileDialogs(*decibar, [this](const CFileDialog& dialog) {
             ++fileDialogs;
             lastFilter = AfxTestFileDialogAsked(dialog).filter;
             return chosen;
         });
-        decibar->modal.messageBoxAnswer = IDOK;
     }
 
     void TearDown() override
@@ -294,7 +304,73 @@ TEST_F(DataLogWindow, ImportReplacesTheLoggedRecordsAndAWrongFileChangesNothing)
     EXPECT_EQ(RecordAt(*g_pLogRecords, 1)->m_strUnit, L"dBC");
 }
 
-TEST_F(DataLogWindow, OpenOnTheViewReadsAFileIntoANewWindowAndRefusesAWrongOne)
+// The same on a desktop that a window manager runs, where windows stack,
+// one is active and frames have title bars.
+class ManagedDataLogWindow : public DataLogWindow {
+protected:
+    void SetUp() override
+    {
+        if (!wm.SkipReason().empty())
+            GTEST_SKIP() << wm.SkipReason();
+        DataLogWindow::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (decibar)
+            DataLogWindow::TearDown();
+    }
+
+    // Whether `upper` stands above `lower`, both managed.
+    bool Above(unsigned long upper, unsigned long lower) const
+    {
+        const std::vector<unsigned long> order = wm.Stacking();
+        const auto u = std::find(order.begin(), order.end(), upper), l = std::find(order.begin(), order.end(), lower);
+        return u != order.end() && l != order.end() && u > l;
+    }
+
+    WindowManager wm;
+};
+
+// The user at GTK's own file dialog: once the window manager has made it the
+// active window, notes the stacking and presses Esc on the keyboard. A dialog
+// still open after 20 s is cancelled, failing the test.
+class FileDialogUser {
+public:
+    explicit FileDialogUser(const WindowManager& wm) : m_wm(wm)
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
+        m_timer.Start(20);
+    }
+
+    unsigned long dialog = 0;
+    std::vector<unsigned long> stackingWhileOpen;
+    bool escapePressed = false;
+
+private:
+    void Step()
+    {
+        const unsigned long shown = ShownFileDialog();
+        if (!shown || escapePressed)
+            return;
+        if (std::chrono::steady_clock::now() - m_start > std::chrono::seconds(20)) {
+            CancelFileDialogs();
+            return;
+        }
+        dialog = shown;
+        if (m_wm.Active() != dialog)
+            return;
+        stackingWhileOpen = m_wm.Stacking();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        escapePressed = true;
+    }
+
+    const WindowManager& m_wm;
+    wxTimer m_timer;
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+TEST_F(ManagedDataLogWindow, OpenOnTheViewReadsAFileIntoANewWindowAndRefusesAWrongOne)
 {
     std::ofstream(dir.path() + "/data.txt", std::ios::binary)
         << "VELDMARK KV415 DATA LOGGER SamplingRate:1.0;\r\n08-12-2011,9:05:00, 65.30, dBA\r\n";
@@ -314,6 +390,38 @@ TEST_F(DataLogWindow, OpenOnTheViewReadsAFileIntoANewWindowAndRefusesAWrongOne)
     decibar->Command(ID_FILE_OPEN_DATA);
     EXPECT_NE(DecibarViewTestAccess::LoggedDataWindow(view)->GetSafeHwnd(), first);
     EXPECT_TRUE(DecibarViewTestAccess::LoggedDataWindow(view)->IsWindowVisible());
+
+    // The window is the main window's: above it, maximised as it is, with the
+    // program's icon, its frame at the main window's client origin.
+    CDataLogDlg* logged = DecibarViewTestAccess::LoggedDataWindow(view);
+    const unsigned long main = XWindowOf(decibar->Frame()), window = XWindowOf(logged);
+    ASSERT_TRUE(AfxTestPumpUntil([&] { return Above(window, main) && wm.Active() == window; }))
+        << "active " << wm.Active() << ", DATALOGGER " << window << ", main " << main;
+    EXPECT_FALSE(IconOf(window).empty());
+    EXPECT_EQ(IconOf(window), IconOf(main));
+    CPoint clientOrigin(0, 0);
+    AfxTestClientToScreen(decibar->Frame(), &clientOrigin);
+    CPoint frameOrigin(-1, -1);
+    EXPECT_TRUE(AfxTestPumpUntil([&] { return wm.FrameOrigin(window, &frameOrigin.x, &frameOrigin.y) && frameOrigin == clientOrigin; }))
+        << frameOrigin.x << "," << frameOrigin.y << " for " << clientOrigin.x << "," << clientOrigin.y;
+
+    // Import Data's file dialog is owned by it: cancelled with Esc, it leaves
+    // the window above the main window and active.
+    AfxTestSetModalAnswerer({});
+    {
+        FileDialogUser user(wm);
+        AfxTestChooseCommand(logged, ID_IMPORT_DATA);
+        ASSERT_TRUE(user.escapePressed);
+        const auto at = [&](unsigned long w) {
+            return std::find(user.stackingWhileOpen.begin(), user.stackingWhileOpen.end(), w) - user.stackingWhileOpen.begin();
+        };
+        EXPECT_LT(at(main), at(window));
+        EXPECT_LT(at(window), at(user.dialog));
+    }
+    AnswerDialogs();
+    EXPECT_TRUE(AfxTestPumpUntil([&] { return Above(window, main) && wm.Active() == window; }))
+        << "active " << wm.Active() << ", DATALOGGER " << window << ", main " << main;
+    EXPECT_EQ(g_pLogRecords->GetSize(), 1);
 
     chosen = Wide(dir.path() + "/none.txt");
     decibar->Command(ID_FILE_OPEN_DATA);

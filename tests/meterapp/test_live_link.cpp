@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -153,13 +154,11 @@ TEST(LiveLink, HoldByteSetsHoldAndTheNextFrameClearsIt)
     EXPECT_TRUE(PumpUntil([&] { return DecibarViewTestAccess::ReadingNow(view).hold == 0; }, 5000));
 }
 
-// Answers the Port dialog with a number typed by the user.
-void AnswerPortDialog(DecibarInstance& decibar, const wchar_t* typed, int answer)
+// Answers the Port dialog, its preset untouched, with `answer`.
+void AnswerPortDialog(DecibarInstance& decibar, int answer)
 {
-    AfxTestSetModalAnswerer([&decibar, typed, answer](const AfxModalRequest& request) {
+    AfxTestSetModalAnswerer([&decibar, answer](const AfxModalRequest& request) {
         decibar.modal.requests.push_back(request);
-        if (request.kind == AfxModalRequest::Dialog && typed)
-            AfxTestTypeText(request.dialog->GetDlgItem(IDC_PORT_NUMBER), typed);
         return request.kind == AfxModalRequest::Dialog ? answer : static_cast<int>(IDOK);
     });
 }
@@ -176,7 +175,7 @@ TEST(LiveLink, ManualOpensTheChosenPortAndWarnsWhenItCannot)
     ASSERT_TRUE(PumpUntil([&] { return Connected(view) && Level(view) == 65.3; }, 5000));
 
     // The preset 3 with OK reopens on COM3 although COM7 works.
-    AnswerPortDialog(decibar, nullptr, IDOK);
+    AnswerPortDialog(decibar, IDOK);
     decibar.Command(ID_COMPORT_MANUAL);
     ASSERT_TRUE(PumpUntil([&] { return !decibar.modal.requests.empty(); }, 5000));
     EXPECT_EQ(decibar.modal.requests[0].kind, AfxModalRequest::Dialog);
@@ -191,10 +190,26 @@ TEST(LiveLink, ManualOpensTheChosenPortAndWarnsWhenItCannot)
     AfxTestPumpUntil([] { return false; }, 300);
     EXPECT_EQ(Level(view), 42.1);
 
-    // A port that is not there.
+    // A port that is not there, typed on the keyboard as the dialog opens: the
+    // number's edit has the focus with its text selected, so the digits
+    // replace the preset.
     decibar.modal.requests.clear();
-    AnswerPortDialog(decibar, L"250", IDOK);
+    CString typed;
+    AfxTestSetModalAnswerer([&](const AfxModalRequest& request) {
+        decibar.modal.requests.push_back(request);
+        if (request.kind != AfxModalRequest::Dialog)
+            return static_cast<int>(IDOK);
+        CWnd* edit = request.dialog->GetDlgItem(IDC_PORT_NUMBER);
+        for (UINT digit : { '2', '5', '0' })
+            AfxTestPressKeys(request.dialog, 0, digit);
+        AfxTestPumpUntil([&] {
+            typed = AfxTestWindowText(edit);
+            return typed.Mid(std::max(0, typed.GetLength() - 3)) == L"250";
+        });
+        return typed == L"250" ? IDOK : IDCANCEL;
+    });
     decibar.Command(ID_COMPORT_MANUAL);
+    EXPECT_EQ(typed, L"250");
     ASSERT_TRUE(PumpUntil([&] { return decibar.modal.requests.size() >= 2; }, 5000));
     EXPECT_EQ(decibar.modal.requests[1].kind, AfxModalRequest::MessageBox);
     EXPECT_EQ(decibar.modal.requests[1].text, L"Warning:Can't open COM250!");
@@ -228,7 +243,7 @@ TEST(LiveLink, AutoModeOpensABridgeThatArrivesAndManualModeIgnoresIt)
     CDecibarView* view = decibar.View();
 
     // Manual (cancelled): an arriving bridge is not searched for.
-    AnswerPortDialog(decibar, nullptr, IDCANCEL);
+    AnswerPortDialog(decibar, IDCANCEL);
     decibar.Command(ID_COMPORT_MANUAL);
     ASSERT_FALSE(AutoPortChecked(decibar));
     {

@@ -95,10 +95,10 @@ const AfxDlgItem kAboutItems[] = {
 };
 
 const AfxDlgItem kPortItems[] = {
+    { K::Static, IDC_STATIC, L"Com Port", 60, 17, 30, 8, kLabel },
+    { K::Edit, IDC_PORT_NUMBER, L"", 99, 14, 46, 14, kEdit | ES_AUTOHSCROLL },
     { K::PushButton, IDOK, L"OK", 48, 36, 50, 14, kShown | BS_DEFPUSHBUTTON | WS_TABSTOP },
     { K::PushButton, IDCANCEL, L"Cancel", 119, 36, 50, 14, kButton },
-    { K::Edit, IDC_PORT_NUMBER, L"", 99, 14, 46, 14, kEdit | ES_AUTOHSCROLL },
-    { K::Static, IDC_STATIC, L"Com Port", 60, 17, 30, 8, kLabel },
 };
 
 const AfxDlgItem kRealTimeSetupItems[] = {

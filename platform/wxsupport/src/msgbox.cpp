@@ -52,6 +52,17 @@ int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& capti
     switch (type & MB_TYPEMASK) {
     case MB_ABORTRETRYIGNORE: dialog.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore"); break;
     case MB_RETRYCANCEL: dialog.SetOKCancelLabels("&Retry", wxID_CANCEL); break;
+    case MB_YESNO:
+        // No Cancel to fall back on: Escape and the close box do nothing, and
+        // only Yes or No ends the box (wx would take either as Yes).
+        dialog.SetEscapeId(wxID_NONE);
+        dialog.Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& e) {
+            if (e.CanVeto())
+                e.Veto();
+            else
+                e.Skip();
+        });
+        break;
     default: break;
     }
     return MessageBoxAnswer(type, dialog.ShowModal());

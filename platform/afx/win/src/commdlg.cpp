@@ -118,7 +118,7 @@ INT_PTR CFileDialog::DoModal()
             m_path.Empty();
             return IDCANCEL;
         }
-        wxWindow* parent = m_pParentWnd ? afxwin::Internals::Wx(m_pParentWnd) : (AfxGetMainWnd() ? afxwin::Internals::Wx(AfxGetMainWnd()) : nullptr);
+        wxWindow* parent = afxwin::ModalOwner(m_pParentWnd);
         long style = m_bOpenFileDialog ? wxFD_OPEN : wxFD_SAVE;
         if (m_bOpenFileDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST))
             style |= wxFD_FILE_MUST_EXIST;

@@ -24,12 +24,15 @@ long TemplateFrameStyle(const AfxDialogTemplate& t)
     return style;
 }
 
-wxWindow* OwnerOf(CWnd* parent)
+// The top-level window of ours that the user brought to the front last.
+HWND g_lastActive = nullptr;
+
+// A dialog has its owner's icons, so that the window manager shows the
+// program's picture for it too.
+void TakeOwnerIcons(wxTopLevelWindow* window, wxWindow* owner)
 {
-    wxWindow* parentWx = parent ? afxwin::Internals::Wx(parent) : nullptr;
-    if (!parentWx && AfxGetMainWnd())
-        parentWx = afxwin::Internals::Wx(AfxGetMainWnd());
-    return parentWx;
+    if (auto* top = owner ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(owner)) : nullptr)
+        window->SetIcons(top->GetIcons());
 }
 
 // Gives the window of a dialog template its controls and the dialog's
@@ -42,6 +45,8 @@ void SetUpDialogWindow(CDialog* self, wxTopLevelWindow* dlg, const AfxDialogTemp
     impl->drawn = true;
     BindDrawnEvents(dlg);
     KeepShownStateTrue(dlg);
+    TrackActivation(dlg);
+    TakeOwnerIcons(dlg, dlg->GetParent());
     wxSize size = CreateTemplateControls(self, dlg, t);
     dlg->SetClientSize(size);
     dlg->Bind(wxEVT_CLOSE_WINDOW, [dlg](wxCloseEvent& e) {
@@ -85,30 +90,67 @@ void SetUpDialogWindow(CDialog* self, wxTopLevelWindow* dlg, const AfxDialogTemp
     });
 }
 
-}  // namespace
-
-// Makes the window of a dialog template as a wx dialog, for a modal run.
-wxDialog* CreateDialogWindow(CDialog* self, const AfxDialogTemplate& t, CWnd* parent)
+// The window of a dialog template: a wx dialog, or for a modeless dialog
+// with a menu a wx frame (wx puts menu bars on frames only) that stays above
+// its owner and goes and comes with it.
+wxTopLevelWindow* CreateDialogWindow(CDialog* self, const AfxDialogTemplate& t, wxWindow* owner, bool modeless)
 {
-    auto* dlg = new wxDialog(OwnerOf(parent), wxID_ANY, ToWx(t.caption), wxDefaultPosition, wxDefaultSize,
-                             TemplateFrameStyle(t));
-    SetUpDialogWindow(self, dlg, t);
-    return dlg;
-}
-
-// The window of a modeless dialog: a wx frame when the template has a menu
-// bar (wx puts menu bars on frames only), else a wx dialog.
-wxTopLevelWindow* CreateModelessDialogWindow(CDialog* self, const AfxDialogTemplate& t, CWnd* parent)
-{
-    if (t.menu == 0)
-        return CreateDialogWindow(self, t, parent);
-    auto* frame = new wxFrame(parent ? afxwin::Internals::Wx(parent) : nullptr, wxID_ANY, ToWx(t.caption), wxDefaultPosition,
-                              wxDefaultSize, TemplateFrameStyle(t));
+    if (!modeless || t.menu == 0) {
+        auto* dlg = new wxDialog(owner, wxID_ANY, ToWx(t.caption), wxDefaultPosition, wxDefaultSize, TemplateFrameStyle(t));
+        SetUpDialogWindow(self, dlg, t);
+        return dlg;
+    }
+    auto* frame = new wxFrame(owner, wxID_ANY, ToWx(t.caption), wxDefaultPosition, wxDefaultSize,
+                              TemplateFrameStyle(t) | (owner ? wxFRAME_FLOAT_ON_PARENT : 0));
     std::unique_ptr<CMenu> menu = AttachDialogMenu(frame, t.menu);
     SetUpDialogWindow(self, frame, t);
     if (AfxWindowImpl* impl = Lookup(frame))
         impl->menuBar = std::move(menu);
     return frame;
+}
+
+// As the dialog manager does when WM_INITDIALOG returns TRUE: the first
+// control in tab order that takes the focus gets it, and an edit its text
+// selected, so that typing replaces it.
+void FocusFirstTabStop(wxWindow* dlg)
+{
+    for (wxWindow* child : dlg->GetChildren()) {
+        AfxWindowImpl* impl = Lookup(child);
+        if (impl && impl->isControl && (impl->style & WS_TABSTOP) && child->IsShown() && child->IsEnabled()) {
+            child->SetFocus();
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(child))
+                edit->SelectAll();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void TrackActivation(wxTopLevelWindow* window)
+{
+    window->Bind(wxEVT_ACTIVATE, [window](wxActivateEvent& e) {
+        if (e.GetActive())
+            g_lastActive = ToHwnd(window);
+        e.Skip();
+    });
+    window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == window && g_lastActive == ToHwnd(window))
+            g_lastActive = nullptr;
+        e.Skip();
+    });
+}
+
+// As a Windows program's boxes without a parent are owned by the main
+// window's last active pop-up: the window the user last had in front, while
+// it is shown, else the main window.
+wxWindow* ModalOwner(CWnd* parent)
+{
+    if (wxWindow* given = parent ? Internals::Wx(parent) : nullptr)
+        return given;
+    if (AfxWindowImpl* last = IsLive(g_lastActive) ? Lookup(g_lastActive) : nullptr; last && last->wx->IsShown())
+        return last->wx;
+    return AfxGetMainWnd() ? Internals::Wx(AfxGetMainWnd()) : nullptr;
 }
 
 }  // namespace afxwin
@@ -129,13 +171,13 @@ INT_PTR CDialog::DoModal()
         const AfxDialogTemplate* t = AfxFindDialog(m_nTemplateId);
         if (!t || m_hWnd)
             return -1;
-        wxDialog* dlg = afxwin::CreateDialogWindow(this, *t, m_pParentWnd);
+        auto* dlg = static_cast<wxDialog*>(afxwin::CreateDialogWindow(this, *t, afxwin::ModalOwner(m_pParentWnd), false));
         HWND hwnd = m_hWnd;
         m_modalResult = IDCANCEL;
         dlg->CentreOnParent();
-        if (OnInitDialog() == FALSE) {
-            // The program chose the focus itself.
-        }
+        // FALSE: the program chose the focus itself.
+        if (OnInitDialog() && afxwin::IsLive(hwnd))
+            afxwin::FocusFirstTabStop(dlg);
         afxwin::ApplyControlColours(this);
         if (afxwin::HasModalAnswerer()) {
             afxwin::RunSoon([this, hwnd] {
@@ -188,11 +230,20 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
             return FALSE;
         m_nTemplateId = templateId;
         m_pParentWnd = parent;
-        wxTopLevelWindow* dlg = afxwin::CreateModelessDialogWindow(this, *t, parent);
+        // Without a parent it is owned by the main window, as on Windows, and
+        // takes its place from the template, whose position (0, 0) is the
+        // owner's client origin.
+        wxWindow* owner = parent ? afxwin::Internals::Wx(parent)
+                                 : AfxGetMainWnd() ? afxwin::Internals::Wx(AfxGetMainWnd()) : nullptr;
+        wxTopLevelWindow* dlg = afxwin::CreateDialogWindow(this, *t, owner, true);
+        if (owner && owner->IsShownOnScreen())
+            dlg->Move(owner->ClientToScreen(wxPoint(0, 0)));
         HWND hwnd = m_hWnd;
-        OnInitDialog();
+        const BOOL focusFirst = OnInitDialog();
         if (!afxwin::IsLive(hwnd))
             return FALSE;
+        if (focusFirst)
+            afxwin::FocusFirstTabStop(dlg);
         afxwin::ApplyControlColours(this);
         if (t->style & WS_VISIBLE)
             dlg->Show();
@@ -212,15 +263,6 @@ BOOL CDialog::DestroyWindow()
 BOOL CDialog::OnInitDialog()
 {
     UpdateData(FALSE);
-    if (wxWindow* w = afxwin::Internals::Wx(this)) {
-        for (wxWindow* child : w->GetChildren()) {
-            AfxWindowImpl* impl = afxwin::Lookup(child);
-            if (impl && impl->isControl && (impl->style & WS_TABSTOP) && child->IsShown() && child->IsEnabled()) {
-                child->SetFocus();
-                break;
-            }
-        }
-    }
     return TRUE;
 }
 

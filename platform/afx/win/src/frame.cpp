@@ -216,6 +216,7 @@ wxFrame* CFrameWnd::CreateFrameWindow(UINT id, const CREATESTRUCT& cs, CWnd* par
     afxwin::KeepDefaultAttributes(frame);
     AfxWindowImpl* impl = afxwin::Register(frame, this);
     afxwin::KeepShownStateTrue(frame);
+    afxwin::TrackActivation(frame);
     impl->style = static_cast<DWORD>(cs.style);
     return frame;
 }

@@ -354,12 +354,15 @@ void WatchLockKeys(wxWindow* owner, std::function<void()> changed);
 // The menu bar of a registered menu; barCommands gets one entry per drop-down
 // of the bar: 0, or the command of an item that stands on the bar itself.
 wxMenuBar* BuildMenuBar(const std::vector<AfxMenuEntry>& entries, std::vector<UINT>& barCommands);
-// Windows of dialog templates: a wx dialog for a modal run; for a modeless
-// dialog a wx frame when the template has a menu, whose menu bar is the
-// registered menu `menuId` and whose commands reach the dialog as WM_COMMAND.
-wxDialog* CreateDialogWindow(CDialog* self, const AfxDialogTemplate& t, CWnd* parent);
-wxTopLevelWindow* CreateModelessDialogWindow(CDialog* self, const AfxDialogTemplate& t, CWnd* parent);
+// A modeless dialog's menu bar: the registered menu `menuId`, whose commands
+// reach the dialog as WM_COMMAND.
 std::unique_ptr<CMenu> AttachDialogMenu(wxFrame* frame, UINT menuId);
+// Notes when the user brings a top-level window of the layer to the front.
+void TrackActivation(wxTopLevelWindow* window);
+// The window that owns a modal box (dialog, file or print dialog, message
+// box) asked for with `parent`: that parent's window, or without one the
+// window the user last had in front while it is shown, else the main window.
+wxWindow* ModalOwner(CWnd* parent);
 
 // Printer context handles made by ::CreateDC and not yet deleted.
 int LivePrinterHandles();

@@ -9,9 +9,7 @@ namespace {
 
 int ShowReal(HWND owner, const wxString& text, const wxString& caption, UINT type)
 {
-    wxWindow* parent = reinterpret_cast<wxWindow*>(owner);
-    if (!afxwin::IsLive(owner))
-        parent = AfxGetMainWnd() ? afxwin::Internals::Wx(AfxGetMainWnd()) : nullptr;
+    wxWindow* parent = afxwin::IsLive(owner) ? reinterpret_cast<wxWindow*>(owner) : afxwin::ModalOwner(nullptr);
     return wxsupport::ShowMessageBox(parent, text, caption, type);
 }
 
@@ -57,8 +55,7 @@ void InstallMessageBoxes()
 
 int AfxMessageBox(LPCTSTR text, UINT type, UINT)
 {
-    CWnd* main = AfxGetMainWnd();
-    return MessageBoxW(main ? main->m_hWnd : nullptr, text, AfxGetAppName(), type);
+    return MessageBoxW(nullptr, text, AfxGetAppName(), type);
 }
 
 int AfxMessageBox(UINT stringId, UINT type, UINT helpId)

@@ -174,8 +174,7 @@ INT_PTR CPrintDialog::DoModal()
             if (answer != IDOK)
                 return IDCANCEL;
         } else {
-            wxWindow* parent =
-                m_pParentWnd ? afxwin::Internals::Wx(m_pParentWnd) : (AfxGetMainWnd() ? afxwin::Internals::Wx(AfxGetMainWnd()) : nullptr);
+            wxWindow* parent = afxwin::ModalOwner(m_pParentWnd);
             if (!RunGtkDialog(this, parent))
                 return IDCANCEL;
         }

@@ -19,8 +19,9 @@ long MessageBoxStyle(UINT type);
 int MessageBoxAnswer(UINT type, int dialogResult);
 
 // Shows a modal box over `parent` (may be null) and returns its answer. The
-// icon the flags ask for is shown; "\r\n" in the text breaks a line.
-// User-interface thread only.
+// icon the flags ask for is shown; "\r\n" in the text breaks a line. Escape
+// and the close box act as the box's Cancel button, or as OK in a box of OK
+// alone; an MB_YESNO box has neither, so they do nothing there. User-interface thread only.
 int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, UINT type);
 
 }  // namespace wxsupport

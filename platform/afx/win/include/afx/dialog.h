@@ -12,6 +12,10 @@ class CDialog : public CWnd {
 
 public:
     CDialog();
+    // `parent` owns the dialog's window. Without one, a modal dialog (file
+    // and print dialogs too) is owned by the window the user last had in
+    // front while it is shown, else by the main window; a modeless one by the
+    // main window.
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;
 
@@ -20,13 +24,16 @@ public:
     // -1 when the template is not registered. Timers and messages sent from
     // other threads keep running meanwhile.
     virtual INT_PTR DoModal();
-    // Modeless: creates the window (shown when the template has WS_VISIBLE);
-    // FALSE when the template is not registered. DestroyWindow ends it.
+    // Modeless: creates the window at its owner's client origin (shown when
+    // the template has WS_VISIBLE); FALSE when the template is not
+    // registered. DestroyWindow ends it.
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL DestroyWindow() override;
 
-    // Exchanges members into the controls (UpdateData(FALSE)); TRUE sets the
-    // focus on the first control that takes it.
+    // Exchanges members into the controls (UpdateData(FALSE)) and returns
+    // TRUE. An override that returns TRUE has the focus put on the first
+    // control in template order that takes it (an edit with its text
+    // selected); FALSE: the program set the focus itself.
     virtual BOOL OnInitDialog();
     // OK: UpdateData(TRUE) and, when it succeeds, EndDialog(IDOK).
     virtual void OnOK();

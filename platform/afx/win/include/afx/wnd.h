@@ -160,7 +160,8 @@ private:
 CWnd* AfxGetMainWnd();
 
 // Message boxes: a real dialog (through win32/user.h MessageBoxW, so every
-// message box of the program, also those of the Win32 layer, is one).
+// message box of the program, also those of the Win32 layer, is one), owned
+// by the window the user last had in front, else the main window.
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = 0);
 

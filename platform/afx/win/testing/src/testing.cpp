@@ -383,9 +383,17 @@ bool AfxTestPressKeys(CWnd* window, BYTE modifiers, UINT virtualKey)
     if (!w || key == 0)
         return false;
     // Without a window manager the keyboard goes where the input focus was
-    // put last: the window is brought up and given it, as a click would.
-    wxGetTopLevelParent(w)->Raise();
-    w->SetFocus();
+    // put last: the window is brought up and given it, as a click would; a
+    // click on a title bar leaves the focus inside where the program put it.
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(w));
+    if (!top)
+        return false;
+    for (int attempt = 0; attempt < 25 && !top->IsActive(); ++attempt) {
+        top->Raise();
+        AfxTestPumpUntil([top] { return top->IsActive(); }, 200);
+    }
+    if (w != top)
+        w->SetFocus();
     AfxTestPumpUntil([] { return false; }, 100);
     int flags = wxMOD_NONE;
     if (modifiers & FCONTROL)

@@ -185,8 +185,10 @@ void AfxTestPressKey(CWnd* dialog, UINT virtualKey);
 // The user presses a key combination in a window (modifiers: FCONTROL, FSHIFT,
 // FALT, as an accelerator entry names them; keys: letters, digits, VK_F1 to
 // VK_F12) on the X server's keyboard, so that it takes the toolkit's whole way
-// to the window's accelerators; it is handled once the message loop runs.
-// False when the key cannot be pressed so.
+// to the window's accelerators; it is handled once the message loop runs. The
+// window's top-level window is brought up and given the keyboard; a control is
+// focused as a click would, while in a top-level window the focus stays where
+// the program put it. False when the key cannot be pressed so.
 bool AfxTestPressKeys(CWnd* window, BYTE modifiers, UINT virtualKey);
 // The mouse rests on the menu item of `id`; 0: the menu closes.
 void AfxTestHighlightCommand(CFrameWnd* frame, UINT id);
