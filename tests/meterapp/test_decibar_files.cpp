@@ -75,6 +75,16 @@ protected:
         std::string folder;
     };
 
+    // The Save dialog of a data file, with the file name the program proposes.
+    static void ExpectDataFileSaveDialog(const DialogSeen& dialog)
+    {
+        EXPECT_FALSE(dialog.open);
+        EXPECT_EQ(dialog.ext, "txt");
+        EXPECT_TRUE(IsDefaultFileName(dialog.name, "txt")) << dialog.name;
+        EXPECT_EQ(dialog.filter, "Data File(*.txt)|*.txt||");
+        EXPECT_EQ(dialog.flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+    }
+
     testutil::TempDir dir;
     std::unique_ptr<DecibarInstance> decibar;
     std::vector<DialogSeen> dialogs;
@@ -87,11 +97,7 @@ TEST_F(FileCommands, SaveAsWritesTheRealTimeRecordsUnderTheChosenName)
     chosen = std::wstring(dir.path().begin(), dir.path().end()) + L"/saved.txt";
     decibar->Command(ID_FILE_SAVE_DATA);
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_FALSE(dialogs[0].open);
-    EXPECT_EQ(dialogs[0].ext, "txt");
-    EXPECT_TRUE(IsDefaultFileName(dialogs[0].name, "txt")) << dialogs[0].name;
-    EXPECT_EQ(dialogs[0].filter, "Data File(*.txt)|*.txt||");
-    EXPECT_EQ(dialogs[0].flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+    ExpectDataFileSaveDialog(dialogs[0]);
     EXPECT_EQ(FileBytes(dir.path() + "/saved.txt"), meterfiles::FormatDataFile(*g_pRealTimeRecords));
     EXPECT_TRUE(MessageBoxes().empty());
 
@@ -207,11 +213,7 @@ TEST_F(FileCommands, CloseQuestionYesWithLoggedRecordsOnlySavesThemAll)
     ASSERT_TRUE(decibar->Running());
     EXPECT_EQ(g_pLogRecords->GetSize(), 3);
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_FALSE(dialogs[0].open);
-    EXPECT_EQ(dialogs[0].ext, "txt");
-    EXPECT_TRUE(IsDefaultFileName(dialogs[0].name, "txt")) << dialogs[0].name;
-    EXPECT_EQ(dialogs[0].filter, "Data File(*.txt)|*.txt||");
-    EXPECT_EQ(dialogs[0].flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+    ExpectDataFileSaveDialog(dialogs[0]);
 
     chosen = std::wstring(dir.path().begin(), dir.path().end()) + L"/logged.txt";
     decibar->Command(ID_FILE_EXIT);
