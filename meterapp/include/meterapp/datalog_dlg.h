@@ -1,8 +1,9 @@
 // The DATALOGGER window (dialog 145 with its menu 147): the logged
 // recordings as a list, and the one chosen by a double click in a graph of
 // its own with its statistics, cursors, hover read-out and panning.
-// Modeless and without a parent; the view keeps one object and makes its
-// window anew for every new set of logged data. User-interface thread only.
+// Modeless and made without a parent, so that the main window owns it; the
+// view keeps one object and makes its window anew for every new set of
+// logged data. User-interface thread only.
 #pragma once
 
 #include "meterapp/graph_panel.h"
