@@ -33,18 +33,8 @@ protected:
     std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
     static CString Wide(const std::string& path) { return CString(path.c_str()); }
 
-    static std::string Contents(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static void Put(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    static std::string Contents(const std::string& path) { return testutil::FileBytes(path); }
+    static void Put(const std::string& path, const std::string& bytes) { testutil::PutFile(path, bytes); }
 
     // Names in the folder, so that a test sees what a save left behind.
     std::vector<std::string> Names() const

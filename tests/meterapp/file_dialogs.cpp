@@ -2,9 +2,6 @@
 
 #include "resource.h"
 
-#include <fstream>
-#include <sstream>
-
 void AnswerFileDialogs(DecibarInstance& decibar, std::function<std::wstring(const CFileDialog& dialog)> choosePath)
 {
     AfxTestSetModalAnswerer([&decibar, choosePath](const AfxModalRequest& request) {
@@ -24,10 +21,3 @@ void AnswerFileDialogs(DecibarInstance& decibar, std::function<std::wstring(cons
     });
 }
 
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gui_fixture.h"
+#include "support/tempdir.h"
 
 #include <functional>
 #include <string>
@@ -13,5 +14,4 @@
 void AnswerFileDialogs(DecibarInstance& decibar,
     std::function<std::wstring(const CFileDialog& dialog)> choosePath);
 
-// The bytes of a file; empty when it cannot be read.
-std::string FileBytes(const std::string& path);
+using testutil::FileBytes;

@@ -28,18 +28,8 @@ class Profile : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
 
-    static std::string Contents(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static void Put(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    static std::string Contents(const std::string& path) { return testutil::FileBytes(path); }
+    static void Put(const std::string& path, const std::string& bytes) { testutil::PutFile(path, bytes); }
 
     static std::string Value(const std::string& path, const std::string& section, const std::string& entry)
     {

@@ -18,4 +18,9 @@ private:
     std::string m_path;
 };
 
+// A file's bytes, whole ("" when it cannot be read), and a file written with
+// exactly these bytes.
+std::string FileBytes(const std::string& path);
+void PutFile(const std::string& path, const std::string& bytes);
+
 }  // namespace testutil
